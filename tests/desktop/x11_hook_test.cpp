@@ -1,11 +1,6 @@
 // The real hook thread on a private Xvfb: another program's window has the focus, xdotool
 // types and clicks into it, and the live-typing state follows; our own windows are ignored.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,47 +17,13 @@
 #include "desktop/live_typing.h"
 #include "lib/process.h"
 #include "platform/linux/input/x11_input.h"
+#include "typing_window_process.h"
 #include "xvfb_server.h"
 
 namespace lumora::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The helper window program, in another process; its window id comes on its stdout.
-class TypingWindow {
- public:
-  TypingWindow() {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      execl(LUMORA_TYPING_WINDOW, LUMORA_TYPING_WINDOW, nullptr);
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    stdin_ = in[1];
-    std::string id;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') id.push_back(c);
-    close(out[0]);
-    if (!id.empty()) window = static_cast<std::uint32_t>(std::stoul(id));
-  }
-  ~TypingWindow() {
-    if (stdin_ >= 0) close(stdin_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  std::uint32_t window = 0;
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-};
 
 ProcessOutcome run(std::vector<std::string> argv) {
   ProcessSpec spec;
@@ -81,7 +42,7 @@ struct Session {
     setenv("DISPLAY", server.display().c_str(), 1);
     conn = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(conn)) return;
-    other = std::make_unique<TypingWindow>();
+    other = std::make_unique<testing::TypingWindowProcess>(LUMORA_TYPING_WINDOW);
     start_input_hook_thread();
     for (int i = 0; i < 500 && !platform::x11::observing(); ++i) std::this_thread::sleep_for(10ms);
     // Switched after the hook has read the first keymap: it must follow the change.
@@ -97,7 +58,7 @@ struct Session {
 
   testing::XvfbServer server;
   xcb_connection_t* conn = nullptr;
-  std::unique_ptr<TypingWindow> other;
+  std::unique_ptr<testing::TypingWindowProcess> other;
   bool norwegian = false;
   bool ready = false;
 };
