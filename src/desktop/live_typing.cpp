@@ -141,14 +141,7 @@ void note_pointer_click(double x, double y) {
     CARET_ANCHOR.x.store(saturating_i64(x));
     CARET_ANCHOR.y.store(saturating_i64(y));
   }
-  auto buffer = TYPING_BUFFER.try_lock();
-  if (!buffer) return;
-  TypingBuffer& b = **buffer;
-  b.in_link = false;
-  if (!b.current_word.empty()) {
-    clear_word(b);
-    bump_activity();
-  }
+  end_current_word();
 }
 
 std::optional<std::string> take_selected_suggestion() {

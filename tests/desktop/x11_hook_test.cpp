@@ -52,9 +52,9 @@ struct Session {
   }
   void focus(std::uint32_t window) {
     xcb_set_input_focus(conn, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
-    xcb_aux_sync();
+    round_trip();
   }
-  void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr)); }
+  void round_trip() { std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr)); }
 
   testing::XvfbServer server;
   xcb_connection_t* conn = nullptr;
