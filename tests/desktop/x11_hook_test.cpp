@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,18 @@ struct Session {
     conn = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(conn)) return;
     other = std::make_unique<testing::TypingWindowProcess>(LUMORA_TYPING_WINDOW);
+    // A window of this very process, like the main window or the popup.
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
+    root = screen->root;
+    own = xcb_generate_id(conn);
+    xcb_create_window(conn, XCB_COPY_FROM_PARENT, own, root, 500, 400, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    xcb_map_window(conn, own);
+    const char name[] = "_NET_ACTIVE_WINDOW";
+    if (auto* r = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, sizeof name - 1, name), nullptr)) {
+      net_active_window = r->atom;
+      std::free(r);
+    }
     start_input_hook_thread();
     for (int i = 0; i < 500 && !platform::x11::observing(); ++i) std::this_thread::sleep_for(10ms);
     // Switched after the hook has read the first keymap: it must follow the change.
@@ -54,11 +67,23 @@ struct Session {
     xcb_set_input_focus(conn, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     round_trip();
   }
+  // Plays the window manager's part: the active window on the root, or none kept.
+  void set_active_window(std::optional<xcb_window_t> window) {
+    if (window) {
+      xcb_change_property(conn, XCB_PROP_MODE_REPLACE, root, net_active_window, XCB_ATOM_WINDOW, 32, 1, &*window);
+    } else {
+      xcb_delete_property(conn, root, net_active_window);
+    }
+    round_trip();
+  }
   void round_trip() { std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr)); }
 
   testing::XvfbServer server;
   xcb_connection_t* conn = nullptr;
   std::unique_ptr<testing::TypingWindowProcess> other;
+  xcb_window_t root = 0;
+  xcb_window_t own = 0;
+  xcb_atom_t net_active_window = 0;
   bool norwegian = false;
   bool ready = false;
 };
@@ -163,12 +188,7 @@ TEST_F(X11Hook, TypingIntoOurOwnWindowChangesNothing) {
   xdotool({"key", "space"});
   ASSERT_TRUE(wait_for_word(""));
 
-  // A window of this very process, like the main window or the popup.
-  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(s.conn)).data;
-  const xcb_window_t own = xcb_generate_id(s.conn);
-  xcb_create_window(s.conn, XCB_COPY_FROM_PARENT, own, screen->root, 500, 400, 200, 100, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-  xcb_map_window(s.conn, own);
+  const xcb_window_t own = s.own;
   s.focus(own);
   const std::uint64_t before = USER_ACTIVITY_COUNTER.load();
   xdotool({"mousemove", "600", "450", "type", "abc"});
@@ -184,8 +204,34 @@ TEST_F(X11Hook, TypingIntoOurOwnWindowChangesNothing) {
   xdotool({"type", "x"});
   ASSERT_TRUE(wait_for_word("x"));
   EXPECT_EQ(USER_ACTIVITY_COUNTER.load(), before + 1);
-  xcb_destroy_window(s.conn, own);
-  xcb_flush(s.conn);
+}
+
+TEST_F(X11Hook, TheWindowManagersActiveWindowComesBeforeTheFocus) {
+  Session& s = session();
+  xdotool({"key", "space"});
+  ASSERT_TRUE(wait_for_word(""));
+
+  s.focus(s.own);
+  s.set_active_window(s.other->window);
+  xdotool({"type", "ab"});
+  ASSERT_TRUE(wait_for_word("ab"));
+  EXPECT_EQ(TARGET_WINDOW.load(), s.other->window);
+  xdotool({"key", "space"});
+  ASSERT_TRUE(wait_for_word(""));
+
+  s.focus(s.other->window);
+  s.set_active_window(s.own);
+  const std::uint64_t before = USER_ACTIVITY_COUNTER.load();
+  xdotool({"mousemove", "600", "450", "type", "cd"});
+  xdotool({"mousemove", "343", "232", "click", "1"});
+  ASSERT_TRUE(wait_for([](const LiveTypingState&) { return CARET_ANCHOR.x.load() == 343; }));
+  EXPECT_EQ(USER_ACTIVITY_COUNTER.load(), before);
+
+  // The window manager gone: the input focus counts again.
+  s.set_active_window(std::nullopt);
+  xdotool({"type", "x"});
+  ASSERT_TRUE(wait_for_word("x"));
+  EXPECT_EQ(USER_ACTIVITY_COUNTER.load(), before + 1);
 }
 
 TEST(X11HookStart, WithoutADisplayOrRecordItSaysSoAndReturns) {

@@ -76,6 +76,9 @@ std::unique_ptr<InputObserver> InputObserver::connect(const char* display_name) 
         xcb_res_query_version_reply(c, xcb_res_query_version(c, 1, 2), nullptr));
     o->res_ids_ = v && (v->server_major > 1 || (v->server_major == 1 && v->server_minor >= 2));
   }
+  // Told when the window manager's active window changes, so a key costs no round trip.
+  const std::uint32_t root_events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(c, o->root_, XCB_CW_EVENT_MASK, &root_events);
   o->setup_keyboard();
   return o;
 }
@@ -132,6 +135,9 @@ void InputObserver::drain_control_events() {
       } else if (xkb_type == XCB_XKB_MAP_NOTIFY) {
         reload = true;
       }
+    } else if (type == XCB_PROPERTY_NOTIFY) {
+      const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+      if (p->window == root_ && p->atom == net_active_window_) active_stale_ = true;
     } else if (type == XCB_DESTROY_NOTIFY) {
       const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(ev)->window;
       for (auto& e : owners_)
@@ -143,22 +149,20 @@ void InputObserver::drain_control_events() {
   if (reload) reload_keymap();
 }
 
+void InputObserver::read_active_window() {
+  active_ = XCB_WINDOW_NONE;
+  active_stale_ = false;
+  Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(
+      control_, xcb_get_property(control_, 0, root_, net_active_window_, XCB_ATOM_WINDOW, 0, 1), nullptr)};
+  if (r && r->type == XCB_ATOM_WINDOW && r->format == 32 && xcb_get_property_value_length(r.get()) >= 4)
+    std::memcpy(&active_, xcb_get_property_value(r.get()), sizeof active_);
+}
+
 xcb_window_t InputObserver::foreground() {
-  // Both questions in one round trip: the window manager's active window when it keeps
-  // one, else the input focus.
-  const xcb_get_property_cookie_t active_cookie =
-      xcb_get_property(control_, 0, root_, net_active_window_, XCB_ATOM_WINDOW, 0, 1);
-  const xcb_get_input_focus_cookie_t focus_cookie = xcb_get_input_focus(control_);
-  xcb_window_t active = XCB_WINDOW_NONE;
-  if (Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(control_, active_cookie, nullptr)}) {
-    if (r->type == XCB_ATOM_WINDOW && r->format == 32 && xcb_get_property_value_length(r.get()) >= 4)
-      std::memcpy(&active, xcb_get_property_value(r.get()), sizeof active);
-  }
-  if (active != XCB_WINDOW_NONE) {
-    xcb_discard_reply(control_, focus_cookie.sequence);
-    return active;
-  }
-  Reply<xcb_get_input_focus_reply_t> f{xcb_get_input_focus_reply(control_, focus_cookie, nullptr)};
+  // The window manager's active window when it keeps one, else the input focus.
+  if (active_stale_) read_active_window();
+  if (active_ != XCB_WINDOW_NONE) return active_;
+  Reply<xcb_get_input_focus_reply_t> f{xcb_get_input_focus_reply(control_, xcb_get_input_focus(control_), nullptr)};
   if (!f || f->focus == XCB_WINDOW_NONE) return XCB_WINDOW_NONE;
   if (f->focus != XCB_INPUT_FOCUS_POINTER_ROOT && f->focus != root_) return f->focus;
   // Focus follows the pointer: the top-level window under it gets the keys.
