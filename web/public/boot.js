@@ -4,7 +4,9 @@
   try {
     var meta = document.querySelector('meta[name="color-scheme"]');
     var stored = window.localStorage.getItem('color-scheme');
-    if (meta) meta.setAttribute('content', stored === 'light' || stored === 'dark' ? stored : 'light dark');
+    var forced = stored === 'light' || stored === 'dark';
+    if (meta) meta.setAttribute('content', forced ? stored : 'light dark');
+    if (forced) document.documentElement.setAttribute('data-scheme', stored);
   } catch (e) {
     // Storage may be blocked; the system's scheme then applies.
   }

@@ -6,11 +6,13 @@ import '@fontsource/lexend/latin-400.css';
 import '@fontsource/lexend/latin-700.css';
 import './styles/index.css';
 import { IS_CARET_POPUP } from './bridge/native';
+import { followColorSchemeMeta } from './colorScheme';
 import { installInputGuards } from './inputGuards';
 import { CaretPopupApp } from './app/CaretPopupApp';
 import { MainWindowApp } from './app/MainWindowApp';
 
 installInputGuards();
+followColorSchemeMeta();
 
 const root = document.getElementById('root');
 if (root) {

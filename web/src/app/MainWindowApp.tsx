@@ -208,8 +208,12 @@ export function MainWindowApp() {
     void speakText(text, settings.speechRateRef.current, lang);
   };
 
+  const firstLayout = useRef(true);
+  const layoutApplied = useRef(false);
   const compactOverlayChange = (overlay: CompactOverlay) => {
     if (!compactMode || microMode || dialogOpen) return;
+    // A window hidden at start in start mode "tray" gets no size until its first layout.
+    if (settings.startupMode === 'tray' && !layoutApplied.current) return;
     void setPillWindowMode({ compact: true, micro: false, ...overlay, alwaysOnTopFull: alwaysOnTop });
   };
 
@@ -268,12 +272,12 @@ export function MainWindowApp() {
 
   // --- layout ---
 
-  const firstLayout = useRef(true);
   useEffect(() => {
     const first = firstLayout.current;
     firstLayout.current = false;
     // Start mode "tray" keeps the window hidden: its first layout is not applied.
     if (first && settings.startupMode === 'tray') return;
+    layoutApplied.current = true;
     void setPillWindowMode(layoutRequest({ compactMode, microMode }, dialogOpen, alwaysOnTop));
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [compactMode, microMode, alwaysOnTop, dialogOpen]);

@@ -65,7 +65,7 @@ export function LanguagePicker({
   }, [open, onOpenChange]);
 
   const rowClass =
-    'flex w-full items-center gap-2 rounded-lg px-2.5 py-2 text-left text-sm text-text-primary hover:bg-surface-elevated';
+    'flex w-full items-center gap-2 rounded-lg px-2.5 py-1.5 text-left text-sm leading-snug text-text-primary hover:bg-surface-elevated';
   const mark = (on: boolean) =>
     on ? <Check size={16} className="ml-auto shrink-0 text-brand" aria-hidden /> : <span className="ml-auto w-4 shrink-0" />;
 

@@ -272,7 +272,7 @@ export function SearchToolbar(props: SearchToolbarProps) {
             <Search size={16} aria-hidden className="pointer-events-none absolute left-2.5 text-text-secondary" />
             <input
               id="lumora-search-input"
-              type="search"
+              type="text"
               role="searchbox"
               aria-label="Søk i ordbok"
               title="Skriv inn ord du vil slå opp eller få lest høyt (bruk Pil Opp/Ned for å bla)"
@@ -289,7 +289,7 @@ export function SearchToolbar(props: SearchToolbarProps) {
               }}
               onBlur={() => setListOpen(false)}
               onKeyDown={onKeyDown}
-              className="h-9 w-full min-w-[120px] rounded-xl border border-border-subtle bg-surface-canvas pl-8 pr-16 text-sm text-text-primary placeholder:text-text-secondary [&::-webkit-search-cancel-button]:hidden"
+              className="h-9 w-full min-w-[120px] rounded-xl border border-border-subtle bg-surface-canvas pl-8 pr-16 text-sm text-text-primary placeholder:text-text-secondary"
             />
             <div className="absolute right-1 flex items-center gap-0.5">
               {query !== '' && (
