@@ -1,0 +1,32 @@
+#include "desktop/commands.h"
+
+#include "lib/pending.h"
+
+namespace lumora::desktop {
+
+void start_input_hook_thread() {}
+
+LiveTypingState toggle_live_typing(bool enabled) {
+  LIVE_TYPING_ENABLED.store(enabled);
+  USER_ACTIVITY_COUNTER.fetch_add(1);
+  return get_live_typing_state();
+}
+LiveTypingState get_live_typing_state() {
+  LiveTypingState s;
+  s.enabled = LIVE_TYPING_ENABLED.load();
+  s.trusted = true;
+  s.seq = USER_ACTIVITY_COUNTER.load();
+  return s;
+}
+Status set_pill_mode(App&, const std::shared_ptr<Window>&, const PillModeRequest&) { return not_yet_available(); }
+Status update_caret_popup(App&, bool, std::uint64_t, const std::optional<std::vector<std::string>>&,
+                          std::optional<bool>) {
+  return not_yet_available();
+}
+Status set_caret_popup_pinned(App&, bool, std::optional<double>, std::optional<double>) {
+  return not_yet_available();
+}
+bool insert_word_into_active_app(const std::string&) { return true; }
+Result<std::string> read_clipboard_text() { return not_yet_available(); }
+
+}  // namespace lumora::desktop

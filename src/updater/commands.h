@@ -1,0 +1,20 @@
+#pragma once
+// Updates as the router and the setup sequence call them.
+
+#include <filesystem>
+
+#include "lib/app_state.h"
+#include "lib/host.h"
+#include "lib/records.h"
+#include "lib/result.h"
+
+namespace lumora::updater {
+
+Result<UpdateStatus> get_update_status(const std::filesystem::path& app_data_dir);
+// Runs on a blocking worker; `snapshot` was copied after the exam browser refresh.
+Result<UpdateStatus> check_for_updates_now(const AppState& snapshot);
+// true: the installer was launched (the caller then ends the process).
+Result<bool> apply_staged_update_now(const std::filesystem::path& app_data_dir);
+void start_update_supervisor(App& app, const std::filesystem::path& app_data_dir);
+
+}  // namespace lumora::updater
