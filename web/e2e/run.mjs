@@ -62,11 +62,10 @@ function windowSizeFor(a) {
 }
 
 /** A new page with empty storage (plus a seed), in browser mode or with the fake bridge. */
-async function openPage({ desktop, seed = {}, answers = {}, query = '', colorScheme = 'light' }) {
+async function openPage({ desktop, seed = {}, answers = {}, query = '' }) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.emulateMedia({ colorScheme });
   await page.goto(`${server.base}/__blank.html`);
   await page.evaluate((s) => {
     localStorage.clear();
@@ -103,16 +102,21 @@ async function waitForCall(page, name, predicate = () => true) {
   );
 }
 
+/** Screenshots in the light and the dark scheme (the page follows the system's scheme live). */
 async function shoot(page, name) {
   await page.evaluate(() => document.fonts.ready);
-  await page.waitForTimeout(100);
-  await page.screenshot({ path: join(results, `${name}.png`), omitBackground: true });
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMedia({ colorScheme: scheme });
+    await page.waitForTimeout(50);
+    await page.screenshot({ path: join(results, `${name}-${scheme}.png`), omitBackground: true });
+  }
+  await page.emulateMedia({ colorScheme: 'light' });
 }
 
 describe('browser mode', () => {
   it('shows the full layout and the toolbar states while typing', async () => {
-    for (const scheme of ['light', 'dark']) {
-      const page = await openPage({ desktop: false, colorScheme: scheme });
+    {
+      const page = await openPage({ desktop: false });
       const root = page.locator('[data-layout]');
       assert.equal(await root.getAttribute('data-layout'), 'full');
       const box = page.locator('#lumora-search-input');
@@ -137,7 +141,7 @@ describe('browser mode', () => {
       await box.press('ArrowUp');
       await box.press('ArrowUp');
       assert.equal(await list.getByRole('option').nth(4).getAttribute('aria-selected'), 'true', 'ArrowUp wraps');
-      await shoot(page, `full-browser-${scheme}`);
+      await shoot(page, 'full-browser');
       await box.press('Escape');
       assert.equal(await list.count(), 0);
 
@@ -151,6 +155,14 @@ describe('browser mode', () => {
       assert.deepEqual(page.errors, []);
       await page.close();
     }
+  });
+
+  it('applies a stored colour scheme before the page script runs', async () => {
+    const page = await openPage({ desktop: false, seed: { 'color-scheme': 'dark' } });
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name=color-scheme]').content), 'dark');
+    const canvas = await page.locator('[data-layout]').evaluate((el) => getComputedStyle(el).backgroundColor);
+    assert.equal(canvas, 'rgb(27, 36, 50)');
+    await page.close();
   });
 
   it('loads nothing from another origin', async () => {
@@ -189,11 +201,11 @@ describe('desktop mode', () => {
   });
 
   it('asks the compact window to grow for suggestions, the card and the picker', async () => {
-    for (const scheme of ['light', 'dark']) {
-      const page = await openPage({ desktop: true, colorScheme: scheme });
+    {
+      const page = await openPage({ desktop: true });
       await waitForCall(page, 'set_pill_mode', (a) => a.visibleButtons === 11);
       await followWindow(page);
-      await shoot(page, `compact-${scheme}`);
+      await shoot(page, 'compact');
       await clearCalls(page);
 
       const box = page.locator('#lumora-search-input');
@@ -203,12 +215,13 @@ describe('desktop mode', () => {
       await waitForCall(page, 'predict_words', (a) => a.query === 'sk' && a.language === 'all');
       await waitForCall(page, 'set_pill_mode', (a) => a.compact && a.suggestionCount === 5);
       await followWindow(page);
-      await shoot(page, `compact-list-${scheme}`);
+      await shoot(page, 'compact-list');
 
       await page.getByRole('button', { name: 'Slå opp skole i mini-ordkort' }).click();
       await waitForCall(page, 'set_pill_mode', (a) => a.compact && a.suggestionCount === 14);
       await followWindow(page);
       await page.getByRole('region', { name: 'Mini-ordkort for skole' }).waitFor();
+      await shoot(page, 'compact-card');
 
       // Enter in the compact layout expands to the full layout with the active word.
       await clearCalls(page);
@@ -239,7 +252,7 @@ describe('desktop mode', () => {
       'Norsk ↔ Fransk (Français)',
       'Alle språk (Søk på tvers)',
     ]);
-    await shoot(page, 'compact-picker-light');
+    await shoot(page, 'compact-picker');
     await page.keyboard.press('Escape');
     await waitForCall(page, 'set_pill_mode', (a) => a.dropdownOpen === false);
     assert.equal(await picker.count(), 0);
@@ -253,8 +266,8 @@ describe('desktop mode', () => {
   });
 
   it('enters and leaves the micro layout, and drags only past 3 pixels', async () => {
-    for (const scheme of ['light', 'dark']) {
-      const page = await openPage({ desktop: true, colorScheme: scheme });
+    {
+      const page = await openPage({ desktop: true });
       await waitForCall(page, 'set_pill_mode', (a) => a.visibleButtons === 11);
       const logo = page.getByRole('button', { name: 'Minimer til kun flytende logo' });
       const b = await logo.boundingBox();
@@ -268,7 +281,7 @@ describe('desktop mode', () => {
       assert.equal((await callsNamed(page, 'start_window_drag')).length, 0);
       assert.equal(await page.evaluate(() => localStorage.getItem('lumora-current-mode')), 'micro');
       await followWindow(page);
-      await shoot(page, `micro-${scheme}`);
+      await shoot(page, 'micro');
 
       // 4 pixels on the micro logo: one drag, no click action.
       await clearCalls(page);
@@ -291,8 +304,8 @@ describe('desktop mode', () => {
   });
 
   it('shows the full layout and reacts to native events', async () => {
-    for (const scheme of ['light', 'dark']) {
-      const page = await openPage({ desktop: true, seed: { 'lumora-current-mode': 'full' }, colorScheme: scheme });
+    {
+      const page = await openPage({ desktop: true, seed: { 'lumora-current-mode': 'full' } });
       await waitForCall(page, 'set_pill_mode', (a) => a.compact === false);
       await followWindow(page);
       const box = page.locator('#lumora-search-input');
@@ -300,7 +313,9 @@ describe('desktop mode', () => {
       await box.pressSequentially('skole');
       await page.getByRole('listbox', { name: 'Ordforslag' }).waitFor();
       await page.getByRole('heading', { name: 'skole', exact: true }).waitFor();
-      await shoot(page, `full-${scheme}`);
+      await shoot(page, 'full');
+      await box.press('Escape');
+      await shoot(page, 'full-entry');
       await page.close();
     }
 
@@ -308,6 +323,7 @@ describe('desktop mode', () => {
     await waitForCall(page, 'set_pill_mode', (a) => a.compact === false);
     await page.evaluate(() => window.__fake.emit('lumora://open-settings'));
     await page.getByRole('region', { name: 'Lumora Innstillinger' }).waitFor();
+    await shoot(page, 'full-settings');
     await page.evaluate(() => window.__fake.emit('lumora://open-settings'));
     await page.waitForTimeout(50);
     assert.equal(await page.getByRole('region', { name: 'Lumora Innstillinger' }).count(), 1, 'the tray never closes settings');
@@ -384,7 +400,7 @@ describe('desktop mode', () => {
     await waitForCall(page, 'set_pill_mode', (a) => a.tooltipOpen === true);
     assert.equal((await callsNamed(page, 'speak_selected_text')).length, 1, 'mouse-down acts once, the click is ignored');
     await followWindow(page);
-    await shoot(page, 'compact-tooltip-light');
+    await shoot(page, 'compact-tooltip');
     await page.close();
   });
 });

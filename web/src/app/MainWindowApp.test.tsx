@@ -1,5 +1,5 @@
 import { act, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { useAppSettings } from '../settings/useAppSettings';
 import { installFakeBridge, type FakeBridge } from '../test/fakeBridge';
 import { MainWindowApp } from './MainWindowApp';
@@ -213,5 +213,32 @@ describe('toolbar in the compact layout', () => {
     await settle();
     expect(screen.getByRole('tooltip')).toHaveTextContent('Ingen tekst er markert');
     await waitFor(() => expect(fake.named('set_pill_mode').at(-1)).toMatchObject({ compact: true, tooltipOpen: true }));
+  });
+});
+
+describe('status tooltip', () => {
+  it('is gone 5.5 seconds after it appeared, or at the next press', async () => {
+    vi.useFakeTimers();
+    try {
+      desktop({ speak_selected_text: () => Promise.reject('Ingen tekst er markert') });
+      render(<MainWindowApp />);
+      await act(() => vi.advanceTimersByTimeAsync(10));
+      const read = screen.getByRole('button', { name: 'Les markert tekst' });
+      fireEvent.mouseDown(read, { button: 0 });
+      await act(() => vi.advanceTimersByTimeAsync(10));
+      expect(screen.getByRole('tooltip')).toBeInTheDocument();
+      await act(() => vi.advanceTimersByTimeAsync(5400));
+      expect(screen.getByRole('tooltip')).toBeInTheDocument();
+      await act(() => vi.advanceTimersByTimeAsync(200));
+      expect(screen.queryByRole('tooltip')).toBeNull();
+
+      fireEvent.mouseDown(read, { button: 0 });
+      await act(() => vi.advanceTimersByTimeAsync(10));
+      expect(screen.getByRole('tooltip')).toBeInTheDocument();
+      fireEvent.mouseDown(screen.getByRole('button', { name: 'Åpne hjelp' }), { button: 0 });
+      expect(screen.queryByRole('tooltip')).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -428,23 +428,20 @@ async function versionFileStatus(): Promise<UpdateStatus> {
   }
 }
 
-export async function getUpdateStatus(): Promise<UpdateStatus> {
+/** Both update commands answer the same way: a browser reads the version file, a failure the built-in status. */
+async function updateStatusCommand(name: 'get_update_status' | 'check_for_updates_now'): Promise<UpdateStatus> {
   if (!detectDesktopApp()) return versionFileStatus();
   try {
-    return await invokeNative<UpdateStatus>('get_update_status');
+    return await invokeNative<UpdateStatus>(name);
   } catch {
     return { ...FALLBACK_UPDATE_STATUS };
   }
 }
 
-export async function checkForUpdatesNow(): Promise<UpdateStatus> {
-  if (!detectDesktopApp()) return versionFileStatus();
-  try {
-    return await invokeNative<UpdateStatus>('check_for_updates_now');
-  } catch {
-    return { ...FALLBACK_UPDATE_STATUS };
-  }
-}
+export const getUpdateStatus = (): Promise<UpdateStatus> => updateStatusCommand('get_update_status');
+
+/** Never fails towards its caller. */
+export const checkForUpdatesNow = (): Promise<UpdateStatus> => updateStatusCommand('check_for_updates_now');
 
 /** True when the installer was started. A native failure reaches the caller. */
 export async function applyStagedUpdateNow(): Promise<boolean> {

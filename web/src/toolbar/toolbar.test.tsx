@@ -4,7 +4,7 @@ import { DEFAULT_FEATURE_TOGGLES } from '../settings/storage';
 import { installFakeBridge } from '../test/fakeBridge';
 import { AppLogo } from './AppLogo';
 import { LanguageFlag } from './LanguageFlag';
-import { pickerShortLabel } from './LanguagePicker';
+import { LanguagePicker, pickerShortLabel } from './LanguagePicker';
 import { ActionButton, useDragOrClick } from './press';
 import { searchPlaceholder, speakButtonWord } from './SearchToolbar';
 import { textToSave, visibleButtonCount } from './ToolbarButtons';
@@ -137,5 +137,37 @@ describe('flags and logo', () => {
     expect(screen.getByTestId('logo-initials')).toHaveTextContent('LU');
     expect(screen.getByTitle('Lumora – Skolehverdagsmodus')).toBeInTheDocument();
     expect(screen.getByTestId('logo-status-dot')).toHaveStyle({ backgroundColor: '#F59E0B' });
+  });
+});
+
+describe('language picker', () => {
+  it('lists the enabled languages in table order and marks the current choice', () => {
+    const choose = vi.fn();
+    render(
+      <LanguagePicker
+        open
+        onOpenChange={() => {}}
+        compact={false}
+        languageFilter="nno"
+        activeForeignLang="no"
+        enabledForeignLangs={['fr', 'de']}
+        onChooseVariant={() => {}}
+        onChooseLanguage={choose}
+      />,
+    );
+    const options = screen.getAllByRole('option');
+    expect(options.map((o) => o.textContent)).toEqual([
+      'Norsk: Bokmål & Nynorsk (Begge)',
+      'Norsk: Kun Bokmål (BM)',
+      'Norsk: Kun Nynorsk (NN)',
+      'Norsk ↔ Tysk (Deutsch)',
+      'Norsk ↔ Fransk (Français)',
+      'Alle språk (Søk på tvers)',
+    ]);
+    expect(options.filter((o) => o.getAttribute('aria-selected') === 'true').map((o) => o.textContent)).toEqual([
+      'Norsk: Kun Nynorsk (NN)',
+    ]);
+    fireEvent.click(screen.getByRole('option', { name: 'Alle språk (Søk på tvers)' }));
+    expect(choose).toHaveBeenCalledWith('all');
   });
 });
