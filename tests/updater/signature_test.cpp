@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "updater/signature.h"
+
+using namespace lumora::updater;
+using lumora::test::TempDir;
+using lumora::test::TestKey;
+using lumora::test::write_file;
+
+TEST(Signature, VerifiesTheWholeFileUnderTheKey) {
+  TempDir d;
+  TestKey key, other;
+  const auto file = d.path() / "setup";
+  const std::string content = "#!/bin/sh\necho hei\n";
+  write_file(file, content);
+  const std::string sig = key.sign(content);
+
+  EXPECT_TRUE(verify_file_signature(file, sig, key.public_hex()));
+  EXPECT_FALSE(verify_file_signature(file, sig, other.public_hex()));
+  EXPECT_FALSE(verify_file_signature(file, sig, ""));
+  EXPECT_FALSE(verify_file_signature(file, sig, std::string(64, 'z')));
+  EXPECT_FALSE(verify_file_signature(file, sig.substr(1), key.public_hex()));
+  EXPECT_FALSE(verify_file_signature(d.path() / "missing", sig, key.public_hex()));
+  EXPECT_FALSE(verify_file_signature(d.path(), sig, key.public_hex()));
+
+  write_file(file, content + " ");
+  EXPECT_FALSE(verify_file_signature(file, sig, key.public_hex()));
+
+  write_file(file, "");
+  EXPECT_TRUE(verify_file_signature(file, key.sign(""), key.public_hex()));
+}
+
+TEST(Signature, RawOrBase64Files) {
+  TestKey key;
+  const std::string raw = key.sign("x");
+  EXPECT_EQ(decode_signature(raw), raw);
+  EXPECT_EQ(decode_signature(TestKey::base64(raw)), raw);
+  EXPECT_EQ(decode_signature("  " + TestKey::base64(raw) + "\n"), raw);
+  EXPECT_EQ(decode_signature(TestKey::base64(raw.substr(0, 63))), std::nullopt);
+  EXPECT_EQ(decode_signature("not a signature"), std::nullopt);
+  EXPECT_EQ(decode_signature(""), std::nullopt);
+}
