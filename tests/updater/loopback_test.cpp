@@ -32,21 +32,23 @@ namespace {
 class LocalServer {
  public:
   LocalServer(const fs::path& root, const std::string& scheme, const fs::path& cert, const fs::path& key,
-              const fs::path& work) {
-    const fs::path port_file = work / (scheme + ".port");
+              const fs::path& work)
+      : scheme_(scheme), port_file_(work / (scheme + ".port")) {
+    // The system's interpreter starts fastest; version managers put slow wrappers first on PATH.
+    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     ProcessSpec spec;
-    spec.argv = {"python3", LUMORA_TEST_HTTPS_SERVER, root.string(), scheme, port_file.string(), cert.string(),
+    spec.argv = {python, LUMORA_TEST_HTTPS_SERVER, root.string(), scheme, port_file_.string(), cert.string(),
                  key.string()};
     auto pid = system_process_runner().start_detached(spec);
-    if (!pid) return;
-    pid_ = pid.value();
-    for (int i = 0; i < 300; ++i) {
-      if (auto port = read_file(port_file)) {
-        base_ = scheme + "://127.0.0.1:" + *port;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (pid) pid_ = pid.value();
+  }
+  // Waits until the server has told its port.
+  bool ready() {
+    for (int i = 0; pid_ > 0 && base_.empty() && i < 500; ++i) {
+      if (auto port = read_file(port_file_)) base_ = scheme_ + "://127.0.0.1:" + *port;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return !base_.empty();
   }
   ~LocalServer() {
     if (pid_ > 0) ::kill(pid_, SIGTERM);
@@ -54,6 +56,8 @@ class LocalServer {
   const std::string& base() const { return base_; }
 
  private:
+  std::string scheme_;
+  fs::path port_file_;
   int pid_ = -1;
   std::string base_;
 };
@@ -77,8 +81,8 @@ class LoopbackTest : public ::testing::Test {
     fs::create_directories(w / "www" / "lumora");
     https_ = new LocalServer(w / "www", "https", w / "cert.pem", w / "key.pem", w);
     http_ = new LocalServer(w / "www", "http", w / "cert.pem", w / "key.pem", w);
-    ASSERT_FALSE(https_->base().empty());
-    ASSERT_FALSE(http_->base().empty());
+    ASSERT_TRUE(https_->ready());
+    ASSERT_TRUE(http_->ready());
   }
   static void TearDownTestSuite() {
     delete https_;
