@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "fake_fetcher.h"
@@ -187,4 +189,17 @@ TEST_F(CheckTest, FailuresAnswerTheOnDiskStatus) {
       EXPECT_TRUE(fetcher.requests.empty());
     }
   }
+}
+
+TEST_F(CheckTest, TwoChecksAtOnceDownloadOnce) {
+  offer(std::string(R"({"version":"1.2.77","winInstallerUrl":")") + kSetup + "\"}");
+  fetcher.download_delay = std::chrono::milliseconds(200);
+  UpdateStatus a, b;
+  std::thread first([&] { a = check(); });
+  std::thread second([&] { b = check(); });
+  first.join();
+  second.join();
+  EXPECT_EQ(fetcher.download_targets.size(), 1u);
+  EXPECT_TRUE(a.ready_to_install);
+  EXPECT_TRUE(b.ready_to_install);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -22,6 +23,7 @@ class FakeFetcher : public updater::Fetcher {
     return it->second;
   }
   Status download_file(const std::string& url, const std::filesystem::path& dest, std::chrono::seconds max_time) override {
+    std::this_thread::sleep_for(download_delay);  // outside the lock, so callers could overlap
     std::lock_guard<std::mutex> l(mutex);
     requests.push_back(url);
     times.push_back(max_time);
@@ -35,6 +37,7 @@ class FakeFetcher : public updater::Fetcher {
     return ok_status();
   }
 
+  std::chrono::milliseconds download_delay{0};
   std::mutex mutex;
   std::map<std::string, std::string> bodies;
   std::vector<std::string> requests;

@@ -140,52 +140,25 @@ TEST_F(SupervisorTest, ActivityResetsTheQuietTime) {
   }
 }
 
-TEST_F(SupervisorTest, WindowOutOfTheWay) {
-  struct Case {
-    const char* name;
-    bool exists, hidden_flag, visible, minimized;
-    double width;
-    bool fail_queries;
-    bool expected;
-  };
-  const Case cases[] = {
-      {"no window", false, false, true, false, 860, false, true},
-      {"hidden by the program", true, true, true, false, 860, false, true},
-      {"not visible", true, false, false, false, 860, false, true},
-      {"minimised", true, false, true, true, 860, false, true},
-      {"narrow pill", true, false, true, false, 160, false, true},
-      {"just wide enough", true, false, true, false, 161, false, false},
-      {"full window", true, false, true, false, 860, false, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fake::FakeApp a;
-    MAIN_WINDOW_HIDDEN = c.hidden_flag;
-    if (c.exists) {
-      auto w = a.add_window("main");
-      w->visible = c.visible;
-      w->minimized = c.minimized;
-      w->inner = {c.width, 54};
-    }
-    EXPECT_EQ(main_window_out_of_the_way(a), c.expected);
-  }
-  MAIN_WINDOW_HIDDEN = false;
-}
-
-TEST_F(SupervisorTest, RecordedWindowState) {
+TEST_F(SupervisorTest, WindowTestAndRecordedState) {
   struct Case {
     const char* name;
     bool exists, hidden_flag, visible, minimized;
     double width, scale;
-    bool hidden, was_minimized, micro;
+    bool out_of_the_way, hidden, was_minimized, micro;
   };
   const Case cases[] = {
-      {"no window", false, false, true, false, 54, 1, false, false, false},
-      {"no window, hidden flag", false, true, true, false, 54, 1, true, false, false},
-      {"micro", true, false, true, false, 120, 1, false, false, true},
-      {"narrow but not micro", true, false, true, false, 121, 1, false, false, false},
-      {"micro counted in physical pixels", true, false, true, false, 64, 2, false, false, false},
-      {"invisible and minimised", true, false, false, true, 860, 1, true, true, false},
+      {"no window", false, false, true, false, 54, 1, true, false, false, false},
+      {"no window, hidden flag", false, true, true, false, 54, 1, true, true, false, false},
+      {"hidden by the program", true, true, true, false, 860, 1, true, true, false, false},
+      {"not visible", true, false, false, false, 860, 1, true, true, false, false},
+      {"minimised", true, false, true, true, 860, 1, true, false, true, false},
+      {"micro", true, false, true, false, 120, 1, true, false, false, true},
+      {"narrow but not micro", true, false, true, false, 121, 1, true, false, false, false},
+      {"narrow pill", true, false, true, false, 160, 1, true, false, false, false},
+      {"just wide enough", true, false, true, false, 161, 1, false, false, false, false},
+      {"physical pixels count", true, false, true, false, 64, 2, true, false, false, false},
+      {"full window", true, false, true, false, 860, 1, false, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,6 +171,7 @@ TEST_F(SupervisorTest, RecordedWindowState) {
       w->scale = c.scale;
       w->inner = {c.width, 54};
     }
+    EXPECT_EQ(main_window_out_of_the_way(a), c.out_of_the_way);
     auto s = current_window_state(a);
     EXPECT_EQ(s.was_hidden, c.hidden);
     EXPECT_EQ(s.was_minimized, c.was_minimized);
