@@ -56,12 +56,22 @@ bool write_file_atomically(const fs::path& target, std::string_view content) {
   return !ec;
 }
 
+// Parts left by a program that ended in the middle of a download.
+void remove_stale_parts(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind('.', 0) == 0 && name.find(".part-") != std::string::npos) remove_quietly(e.path());
+  }
+}
+
 // Download, check the signature, and only then move installer, signature and version text
 // into the staging folder. Nothing half-done ever stands under the staged names.
 void stage_installer(const UpdaterConfig& config, Fetcher& fetcher, const std::string& link,
                      const fs::path& dir, const std::string& version) {
   std::error_code ec;
   fs::create_directories(dir, ec);
+  remove_stale_parts(dir);
   if (!url_allowed(link, config.net)) return;
   auto part = make_temp_file(dir, kInstallerFileName);
   if (!part) return;

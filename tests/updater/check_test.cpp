@@ -149,11 +149,13 @@ TEST_F(CheckTest, BadInstallersAreNeverStaged) {
 
 TEST_F(CheckTest, ReplacesAnOlderStagedInstaller) {
   write_file(staged(kInstallerFileName), "old");
+  write_file(staged(".Lumora-Update-Setup.exe.part-AbC123"), "left by a crash");
   write_file(staged(kStagedVersionFileName), "1.2.77");
   offer(std::string(R"({"version":"1.2.78","winInstallerUrl":")") + kSetup + "\"}");
   auto s = check();
   EXPECT_EQ(s.staged_version, "1.2.78");
   EXPECT_EQ(lumora::test::read_file(staged(kInstallerFileName)), kInstaller);
+  EXPECT_EQ(staging_files(), (std::vector<fs::path>{kInstallerFileName, kSignatureFileName, kStagedVersionFileName}));
 }
 
 TEST_F(CheckTest, FailuresAnswerTheOnDiskStatus) {

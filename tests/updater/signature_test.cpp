@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "lib/process.h"
 #include "test_support.h"
 #include "updater/signature.h"
 
@@ -40,4 +41,32 @@ TEST(Signature, RawOrBase64Files) {
   EXPECT_EQ(decode_signature(TestKey::base64(raw.substr(0, 63))), std::nullopt);
   EXPECT_EQ(decode_signature("not a signature"), std::nullopt);
   EXPECT_EQ(decode_signature(""), std::nullopt);
+}
+
+// The publisher signs with the openssl tool; its output must verify here.
+TEST(Signature, SignedWithTheOpensslTool) {
+  TempDir d;
+  const auto run = [](std::vector<std::string> argv) {
+    lumora::ProcessSpec spec;
+    spec.argv = std::move(argv);
+    spec.capture_stdout = true;
+    auto r = lumora::system_process_runner().run(spec);
+    EXPECT_TRUE(r.ok() && r.value().success());
+    return r.ok() ? r.value().out : std::string();
+  };
+  const std::string key = (d.path() / "priv.pem").string();
+  const std::string file = (d.path() / "setup").string();
+  write_file(file, "#!/bin/sh\necho hei\n");
+  run({"openssl", "genpkey", "-algorithm", "ed25519", "-out", key});
+  run({"openssl", "pkeyutl", "-sign", "-rawin", "-inkey", key, "-in", file, "-out", file + ".sig"});
+  const std::string der = run({"openssl", "pkey", "-in", key, "-pubout", "-outform", "DER"});
+  ASSERT_GE(der.size(), 32u);
+  std::string hex;
+  for (unsigned char c : der.substr(der.size() - 32)) {
+    hex += "0123456789abcdef"[c >> 4];
+    hex += "0123456789abcdef"[c & 15];
+  }
+  auto sig = decode_signature(lumora::test::read_file(file + ".sig").value_or(""));
+  ASSERT_TRUE(sig);
+  EXPECT_TRUE(verify_file_signature(file, *sig, hex));
 }
