@@ -66,6 +66,10 @@ std::vector<ProcessInfo> ProcTreeLister::list() const {
   for (; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!all_digits(name)) continue;
+    // A process that has ended but is not yet reaped runs nothing.
+    const std::string stat = read_small_file(it->path() / "stat");
+    const auto paren = stat.rfind(')');
+    if (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z') continue;
     ProcessInfo p;
     p.comm = read_small_file(it->path() / "comm");
     while (!p.comm.empty() && (p.comm.back() == '\n' || p.comm.back() == '\0')) p.comm.pop_back();

@@ -57,6 +57,7 @@ TEST(ExamProbe, FakeProcTree) {
     bool expected;
   };
   const Case cases[] = {
+      {"ended, not yet reaped", "SafeExamBrowser", "", "", false},
       {"renamed executable", "SafeExamBrowser", "/opt/seb/SafeExamBrowser.exe", std::string("SafeExamBrowser.exe\0--kiosk\0", 28), true},
       {"windows path in argv0 only", "wine-preloader", "", std::string("C:\\Program Files\\SEB\\SafeExamBrowser.exe\0", 42), true},
       {"upper-case extension", "SafeExamBrowser", "/x/SafeExamBrowser.EXE", "", true},
@@ -72,6 +73,8 @@ TEST(ExamProbe, FakeProcTree) {
     TempDir proc;
     add_proc(proc.path(), "1", "systemd", "/usr/lib/systemd/systemd", std::string("/sbin/init\0", 11));
     add_proc(proc.path(), "4242", c.comm, c.exe, c.cmdline);
+    if (std::string_view(c.name) == "ended, not yet reaped") write(proc.path() / "4242" / "stat", "4242 (SafeExamBrowser) Z 1 0");
+    else write(proc.path() / "4242" / "stat", "4242 (" + c.comm + ") S 1 0");
     // Entries that are no process are skipped.
     write(proc.path() / "self" / "comm", "SafeExamBrowser\n");
     write(proc.path() / "meminfo", "x");
@@ -84,7 +87,6 @@ TEST(ExamProbe, MissingProcTreeMeansNoBrowser) {
 }
 
 TEST(ExamProbe, RealRenamedProcess) {
-  EXPECT_FALSE(detect_safe_exam_browser());
   TempDir dir;
   const fs::path exe = dir.path() / "SafeExamBrowser.exe";
   fs::copy_file("/bin/sleep", exe);
@@ -93,15 +95,24 @@ TEST(ExamProbe, RealRenamedProcess) {
   spec.argv = {exe.string(), "30"};
   auto pid = system_process_runner().start_detached(spec);
   ASSERT_TRUE(pid.ok()) << pid.error();
+  // The kernel's own entry of just this process, so nothing else running here can interfere.
+  const fs::path tree = dir.path() / "proc";
+  fs::create_directories(tree);
+  fs::create_symlink("/proc/" + std::to_string(pid.value()), tree / std::to_string(pid.value()));
   bool seen = false;
   for (int i = 0; i < 100 && !seen; ++i) {
-    seen = detect_safe_exam_browser();
-    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    seen = scan_for_safe_exam_browser(ProcTreeLister(tree));
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ::kill(pid.value(), SIGKILL);
   EXPECT_TRUE(seen);
-  for (int i = 0; i < 100 && detect_safe_exam_browser(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(detect_safe_exam_browser());
+  // The machine-wide probe sees it too.
+  EXPECT_TRUE(detect_safe_exam_browser());
+  ::kill(pid.value(), SIGKILL);
+  // Ended: gone from the probe at once, whether or not it has been reaped yet.
+  for (int i = 0; i < 100 && scan_for_safe_exam_browser(ProcTreeLister(tree)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(scan_for_safe_exam_browser(ProcTreeLister(tree)));
 }
 
 TEST(ExamStatusRecord, LabelsByPriority) {
