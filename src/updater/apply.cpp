@@ -106,8 +106,8 @@ Result<bool> apply_staged_update(const UpdaterConfig& config, InstallerLauncher&
   if (is_portable_install(exe)) return false;
   const fs::path dir = staging_dir(app_data_dir);
   const fs::path staged = dir / kInstallerFileName;
-  // A check staging a new installer and this start never overlap.
-  TargetLock installer_lock(staged.string());
+  // A check moving a new installer into place and this start never overlap.
+  TargetLock files_lock(staged.string());
   const auto version = staged_update_version(app_data_dir);
   if (!version) return false;
   std::error_code ec;

@@ -81,17 +81,16 @@ void stage_installer(const UpdaterConfig& config, Fetcher& fetcher, const std::s
     auto sig = sig_text ? decode_signature(sig_text.value()) : std::nullopt;
     if (sig && verify_file_signature(*part, *sig, config.publisher_key)) {
       ::chmod(part->c_str(), 0700);
+      // The staged files change only while no installer is being started from them.
+      TargetLock files_lock((dir / kInstallerFileName).string());
       if (write_file_atomically(dir / kSignatureFileName, *sig)) {
         fs::rename(*part, dir / kInstallerFileName, ec);
         staged = !ec;
       }
+      if (staged) (void)write_file_atomically(dir / kStagedVersionFileName, version);
     }
   }
-  if (!staged) {
-    remove_quietly(*part);
-    return;
-  }
-  (void)write_file_atomically(dir / kStagedVersionFileName, version);
+  if (!staged) remove_quietly(*part);
 }
 
 }  // namespace
@@ -133,7 +132,8 @@ UpdateStatus check_for_updates(const UpdaterConfig& config, Fetcher& fetcher, co
     result.update_available = true;
     if (!portable) {
       const fs::path dir = staging_dir(app_data_dir);
-      TargetLock installer_lock((dir / kInstallerFileName).string());
+      // One download of the installer at a time; starting a staged one need not wait for it.
+      TargetLock download_lock("download " + (dir / kInstallerFileName).string());
       const auto staged = staged_update_version(app_data_dir);
       if (staged != latest && link) stage_installer(config, fetcher, *link, dir, latest);
       result.staged_version = staged_update_version(app_data_dir);

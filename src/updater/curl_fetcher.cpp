@@ -1,10 +1,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <set>
 
 #include <curl/curl.h>
 
@@ -160,10 +158,6 @@ class CurlFetcher final : public Fetcher {
   NetPolicy policy_;
 };
 
-std::mutex g_targets_mutex;
-std::condition_variable g_targets_cv;
-std::set<std::string>* g_targets = new std::set<std::string>();  // never destroyed
-
 }  // namespace
 
 bool url_allowed(std::string_view url, const NetPolicy& policy) {
@@ -174,19 +168,5 @@ bool url_allowed(std::string_view url, const NetPolicy& policy) {
 }
 
 std::unique_ptr<Fetcher> make_curl_fetcher(NetPolicy policy) { return std::make_unique<CurlFetcher>(std::move(policy)); }
-
-TargetLock::TargetLock(std::string target) : target_(std::move(target)) {
-  std::unique_lock<std::mutex> l(g_targets_mutex);
-  g_targets_cv.wait(l, [&] { return g_targets->count(target_) == 0; });
-  g_targets->insert(target_);
-}
-
-TargetLock::~TargetLock() {
-  {
-    std::lock_guard<std::mutex> l(g_targets_mutex);
-    g_targets->erase(target_);
-  }
-  g_targets_cv.notify_all();
-}
 
 }  // namespace lumora::updater

@@ -1,3 +1,4 @@
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "fake_fetcher.h"
 #include "lib/json_writer.h"
 #include "test_support.h"
+#include "updater/apply.h"
 #include "updater/check.h"
 #include "updater/status.h"
 
@@ -204,4 +206,33 @@ TEST_F(CheckTest, TwoChecksAtOnceDownloadOnce) {
   EXPECT_EQ(fetcher.download_targets.size(), 1u);
   EXPECT_TRUE(a.ready_to_install);
   EXPECT_TRUE(b.ready_to_install);
+}
+
+// Starting the staged installer never waits for a download of the next one.
+TEST_F(CheckTest, ApplyDoesNotWaitForADownload) {
+  write_file(staged(kInstallerFileName), kInstaller);
+  write_file(staged(kSignatureFileName), key.sign(kInstaller));
+  write_file(staged(kStagedVersionFileName), "1.2.77");
+  offer(std::string(R"({"version":"1.2.78","winInstallerUrl":")") + kSetup + "\"}");
+  std::promise<void> downloading, release;
+  auto released = release.get_future().share();
+  fetcher.before_download = [&] {
+    downloading.set_value();
+    released.wait();
+  };
+  std::thread checker([&] { check(); });
+  downloading.get_future().wait();
+
+  struct NoStart : InstallerLauncher {
+    bool shell_launch(const fs::path&, const std::vector<std::string>&, bool) override { return true; }
+    Status start_direct(const fs::path&, const std::string&) override { return ok_status(); }
+  } launcher;
+  auto applied = std::async(std::launch::async, [&] {
+    return apply_staged_update(config, launcher, exe, data.path(), std::nullopt);
+  });
+  const bool finished = applied.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  release.set_value();
+  checker.join();
+  ASSERT_TRUE(finished);
+  EXPECT_TRUE(applied.get().value());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Answers from a table of addresses and records what was asked.
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -24,6 +25,7 @@ class FakeFetcher : public updater::Fetcher {
   }
   Status download_file(const std::string& url, const std::filesystem::path& dest, std::chrono::seconds max_time) override {
     std::this_thread::sleep_for(download_delay);  // outside the lock, so callers could overlap
+    if (before_download) before_download();
     std::lock_guard<std::mutex> l(mutex);
     requests.push_back(url);
     times.push_back(max_time);
@@ -38,6 +40,7 @@ class FakeFetcher : public updater::Fetcher {
   }
 
   std::chrono::milliseconds download_delay{0};
+  std::function<void()> before_download;
   std::mutex mutex;
   std::map<std::string, std::string> bodies;
   std::vector<std::string> requests;
