@@ -125,6 +125,14 @@ class LoopbackTest : public ::testing::Test {
     return record;
   }
 
+  // The command body the router runs on a worker, with the state copied after the refresh.
+  Result<UpdateStatus> check_now(bool seb = false) {
+    AppState snapshot;
+    snapshot.app_data_dir = data.path();
+    snapshot.exam.seb_detected = seb;
+    return updater::check_for_updates_now(snapshot);
+  }
+
   static std::optional<std::string> wait_for(const fs::path& p) {
     for (int i = 0; i < 250; ++i) {
       if (auto text = read_file(p)) return text;
@@ -196,9 +204,7 @@ TEST_F(LoopbackTest, DownloadThroughARedirectIntoAFile) {
 
 TEST_F(LoopbackTest, FeedDownloadVerifyStageApply) {
   const fs::path record = publish("1.2.77");
-  AppState snapshot;
-  snapshot.app_data_dir = data.path();
-  auto s = updater::check_for_updates_now(snapshot);
+  auto s = check_now();
   ASSERT_TRUE(s.ok());
   EXPECT_TRUE(s.value().update_available);
   ASSERT_TRUE(s.value().ready_to_install);
@@ -220,10 +226,7 @@ TEST_F(LoopbackTest, FeedDownloadVerifyStageApply) {
 
 TEST_F(LoopbackTest, ExamBrowserMeansNoNetwork) {
   publish("1.2.77");
-  AppState snapshot;
-  snapshot.app_data_dir = data.path();
-  snapshot.exam.seb_detected = true;
-  auto s = updater::check_for_updates_now(snapshot);
+  auto s = check_now(true);
   ASSERT_TRUE(s.ok());
   EXPECT_FALSE(s.value().update_available);
   EXPECT_FALSE(fs::exists(staging_dir(data.path())));
@@ -232,9 +235,7 @@ TEST_F(LoopbackTest, ExamBrowserMeansNoNetwork) {
 TEST_F(LoopbackTest, InstallerSignedByAnotherKeyIsDropped) {
   publish("1.2.77");
   override_publisher_key(TestKey().public_hex());
-  AppState snapshot;
-  snapshot.app_data_dir = data.path();
-  auto s = updater::check_for_updates_now(snapshot);
+  auto s = check_now();
   ASSERT_TRUE(s.ok());
   EXPECT_TRUE(s.value().update_available);
   EXPECT_FALSE(s.value().ready_to_install);
@@ -244,9 +245,7 @@ TEST_F(LoopbackTest, InstallerSignedByAnotherKeyIsDropped) {
 // The router's answer to a started installer is the end of the process, with exit code 0.
 TEST_F(LoopbackTest, ApplyCommandEndsTheProcessAfterTheStart) {
   const fs::path record = publish("1.2.77");
-  AppState snapshot;
-  snapshot.app_data_dir = data.path();
-  ASSERT_TRUE(updater::check_for_updates_now(snapshot).value().ready_to_install);
+  ASSERT_TRUE(check_now().value().ready_to_install);
 
   EXPECT_EXIT(
       {
