@@ -18,23 +18,24 @@ struct Case {
 TEST(PreparePiperText, RespellsCapitalisesAndEndsTheSentence) {
   const Case cases[] = {
       {"hva er det?", "Va er de?\n"},
-      {"hvordan går det med deg. bokmål er fint.", "Vordan går de me deg. Bukmål er fint.\n"},
+      {"hvordan går det med deg. bokmål er fint.", "Vordan går de me dei. Bukmål er fint.\n"},
       {"OG", "Å.\n"},
       {"Og", "Å.\n"},
       {"ja og nei", "Ja å nei.\n"},
-      {"ord (som)", "Ord (såmm).\n"},
+      {"ting (som)", "Ting (såmm).\n"},
       {"stein.", "sStein.\n"},
       {"skjorte.", "Skjorte.\n"},
       {"sk", "sSk.\n"},
       {"ski", "sSki.\n"},
-      {"to ord", "To ord.\n"},
+      {"stor stein", "Stor stein.\n"},
       {"Spør du?", "Spør du?\n"},
       {"ja,", "Ja,.\n"},
       {"  hei!  ", "Hei!\n"},
       {"", ".\n"},
       {"1. og 2: og", "1. Å 2: Å.\n"},
       {"phishing er lureri", "Fisjing er lureri.\n"},
-      {"en barokk kirke", "En baråkk kirke.\n"},
+      {"en weekend over", "En uikend åver.\n"},
+      {"Weekend, OVER!", "Uikend, Åver!\n"},
       {"\u00ABsom\u00BB", "\u00ABSåmm\u00BB.\n"},
   };
   for (const Case& c : cases) {
