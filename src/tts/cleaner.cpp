@@ -178,14 +178,7 @@ bool starts_with(std::u32string_view s, std::u32string_view prefix) {
 // Pass 6: web addresses go, footnote digits glued to a word ("Oslo2.") go.
 std::u32string treat_words(std::u32string_view in) {
   std::u32string out;
-  std::size_t i = 0;
-  while (i < in.size()) {
-    while (i < in.size() && u::is_white_space(in[i])) ++i;
-    if (i >= in.size()) break;
-    std::size_t j = i;
-    while (j < in.size() && !u::is_white_space(in[j])) ++j;
-    std::u32string_view word = in.substr(i, j - i);
-    i = j;
+  for (std::u32string_view word : split_words(in)) {
     if (starts_with(word, U"http://") || starts_with(word, U"https://") || starts_with(word, U"file://")) continue;
 
     std::size_t core_end = word.size();
@@ -215,6 +208,19 @@ std::u32string treat_words(std::u32string_view in) {
 }
 
 }  // namespace
+
+std::vector<std::u32string_view> split_words(std::u32string_view text) {
+  std::vector<std::u32string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && u::is_white_space(text[i])) ++i;
+    std::size_t j = i;
+    while (j < text.size() && !u::is_white_space(text[j])) ++j;
+    if (j > i) words.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "lib/unicode.h"
+#include "tts/cleaner.h"
 
 namespace lumora::tts {
 
@@ -96,14 +97,7 @@ std::string respell_for_piper(std::string_view text) {
   const std::u32string cps = u::decode(text);
   std::string out;
   bool sentence_start = true;
-  std::size_t i = 0;
-  while (i < cps.size()) {
-    while (i < cps.size() && u::is_white_space(cps[i])) ++i;
-    if (i >= cps.size()) break;
-    std::size_t j = i;
-    while (j < cps.size() && !u::is_white_space(cps[j])) ++j;
-    std::u32string_view token = std::u32string_view(cps).substr(i, j - i);
-    i = j;
+  for (std::u32string_view token : split_words(cps)) {
     if (!out.empty()) out.push_back(' ');
     out += respell_token(token, sentence_start);
     sentence_start = starts_sentence_after(token.back());

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<long long> g_time_limit_ms{60'000};
+constexpr std::chrono::seconds kSystemVoiceTimeLimit{60};
+std::atomic<long long> g_engine_time_limit_ms{60'000};
 
 std::string two_decimals(float v) {
   char buf[32];
@@ -97,7 +98,7 @@ Synth speak_with_piper(const std::string& cleaned, float rate, const std::string
   spec.env["LD_LIBRARY_PATH"] = engine_dir.string();
   if (const char* path = std::getenv("PATH")) spec.env["PATH"] = engine_dir.string() + ":" + path;
   spec.stdin_data = prepare_piper_text(cleaned);
-  spec.timeout = std::chrono::milliseconds(g_time_limit_ms.load());
+  spec.timeout = std::chrono::milliseconds(g_engine_time_limit_ms.load());
 
   auto run = system_process_runner().run(spec);
   if (!run || !run.value().success() || !file_exists(out)) {
@@ -129,7 +130,7 @@ Status speak_with_system_voice(const std::string& cleaned, float rate, const std
   spec.argv = {"espeak-ng", "-v", std::string(system_voice_for(lang)), "-s", std::string(wpm, w.ptr),
                "-b", "1", "-w", out.string(), "--stdin"};
   spec.stdin_data = replace_all(cleaned, " / ", ", ");
-  spec.timeout = std::chrono::milliseconds(g_time_limit_ms.load());
+  spec.timeout = kSystemVoiceTimeLimit;
   auto run = system_process_runner().run(spec);
   if (!run) {
     clear_active_if_current(generation);
@@ -167,16 +168,7 @@ int espeak_words_per_minute(int system_rate) {
   return std::clamp(static_cast<int>(std::lround(wpm)), 80, 450);
 }
 
-std::size_t count_words(std::string_view text) {
-  std::size_t n = 0;
-  bool in_word = false;
-  for (char32_t c : unicode::decode(text)) {
-    const bool white = unicode::is_white_space(c);
-    if (!white && !in_word) ++n;
-    in_word = !white;
-  }
-  return n;
-}
+std::size_t count_words(std::string_view text) { return split_words(unicode::decode(text)).size(); }
 
 fs::path piper_executable(const fs::path& piper_dir) { return piper_dir / "piper" / "piper"; }
 
@@ -230,6 +222,6 @@ void start_model_warm_up(const fs::path& piper_dir) {
   }
 }
 
-void set_synthesis_time_limit(std::chrono::milliseconds limit) { g_time_limit_ms.store(limit.count()); }
+void set_engine_time_limit(std::chrono::milliseconds limit) { g_engine_time_limit_ms.store(limit.count()); }
 
 }  // namespace lumora::tts

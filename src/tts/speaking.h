@@ -43,8 +43,8 @@ std::string get_last_spoken_text();
 std::filesystem::path resolve_piper_dir(const std::filesystem::path& resource_dir);
 void start_model_warm_up(const std::filesystem::path& piper_dir);
 
-// A hung engine would hold up the event loop: past this the run is ended and the system
-// voice speaks. Changed only by tests.
-void set_synthesis_time_limit(std::chrono::milliseconds limit);
+// A hung engine would hold up the event loop: past this (60 s) the run is ended and the
+// system voice speaks. Changed only by tests.
+void set_engine_time_limit(std::chrono::milliseconds limit);
 
 }  // namespace lumora::tts

@@ -117,7 +117,7 @@ TEST_F(Speaking, FallsBackToTheSystemVoiceWhenTheEngineCannotSpeak) {
       {"voice model missing", "", true, false},
       {"engine missing", "", false, true},
   };
-  set_synthesis_time_limit(std::chrono::milliseconds(500));
+  set_engine_time_limit(std::chrono::milliseconds(500));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path e = make_engine(sandbox.root() / c.name, !c.remove_model);
@@ -133,7 +133,7 @@ TEST_F(Speaking, FallsBackToTheSystemVoiceWhenTheEngineCannotSpeak) {
     EXPECT_EQ(info->sample_rate, 22050u);
     wait_idle();
   }
-  set_synthesis_time_limit(std::chrono::seconds(60));
+  set_engine_time_limit(std::chrono::seconds(60));
 }
 
 // The system voice's real audio: a proper WAV of the right length and loudness.
