@@ -20,7 +20,8 @@ SEARCHABLE_ROWS = 200
 GERMAN_NOTE = re.compile(
     r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (\S.*?), flertall: die (\S.*)\.$")
 ROMANCE_NOTE = {
-    "es": re.compile(r"^(Hankjønn: el|Hunkjønn: la) (\S.*?), flertall: (los|las) (\S.*)\.$"),
+    # "el agua": feminine nouns with a stressed initial a take "el".
+    "es": re.compile(r"^(Hankjønn: el|Hunkjønn: la|Hunkjønn: el) (\S.*?), flertall: (los|las) (\S.*)\.$"),
     "fr": re.compile(r"^(Hankjønn|Hunkjønn): (le |la |l')(\S.*?), flertall: les (\S.*)\.$"),
 }
 GENDER_MARK = re.compile(r"^substantiv \((m|f|n|m/f)\)$")
