@@ -24,6 +24,11 @@ ROMANCE_NOTE = {
     "es": re.compile(r"^(Hankjønn: el|Hunkjønn: la|Hunkjønn: el) (\S.*?), flertall: (los|las) (\S.*)\.$"),
     "fr": re.compile(r"^(Hankjønn|Hunkjønn): (le |la |l')(\S.*?), flertall: les (\S.*)\.$"),
 }
+# Spanish and French nouns that are hardly used in the plural name only the singular.
+SINGULAR_ONLY = {
+    "es": re.compile(r"^(Hankjønn: el|Hunkjønn: la|Hunkjønn: el) (\S.*?), brukes som regel bare i entall\.$"),
+    "fr": re.compile(r"^(Hankjønn|Hunkjønn): (le |la |l')(\S.*?), brukes som regel bare i entall\.$"),
+}
 GENDER_MARK = re.compile(r"^substantiv \((m|f|n|m/f)\)$")
 
 
@@ -74,7 +79,7 @@ def check_row(lang, cols):
             elif m.group(2) != tr:
                 faults.append(f"German note names {m.group(2)!r}, not the translation {tr!r}")
         else:
-            m = ROMANCE_NOTE[lang].match(note)
+            m = ROMANCE_NOTE[lang].match(note) or SINGULAR_ONLY[lang].match(note)
             if not m:
                 faults.append(f"noun note not of the form 'Hankjønn: le X, flertall: les Y.': {note!r}")
             else:
