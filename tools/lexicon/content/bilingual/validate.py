@@ -19,6 +19,8 @@ SEARCHABLE_ROWS = 200
 
 GERMAN_NOTE = re.compile(
     r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (\S.*?), flertall: die (\S.*)\.$")
+GERMAN_CLASS = {"Hankjønn: der": "substantiv (m)", "Hunkjønn: die": "substantiv (f)",
+                "Intetkjønn: das": "substantiv (n)"}
 ROMANCE_NOTE = {
     # "el agua": feminine nouns with a stressed initial a take "el".
     "es": re.compile(r"^(Hankjønn: el|Hunkjønn: la|Hunkjønn: el) (\S.*?), flertall: (los|las) (\S.*)\.$"),
@@ -78,6 +80,9 @@ def check_row(lang, cols):
                 faults.append(f"German noun note not of the form 'Hankjønn: der X, flertall: die Y.': {note!r}")
             elif m.group(2) != tr:
                 faults.append(f"German note names {m.group(2)!r}, not the translation {tr!r}")
+            elif wc != GERMAN_CLASS[m.group(1)]:
+                # The page takes "(n)" or "(f)" in the word class as the German gender.
+                faults.append(f"German noun {tr!r} needs the word class {GERMAN_CLASS[m.group(1)]!r}")
         else:
             m = ROMANCE_NOTE[lang].match(note) or SINGULAR_ONLY[lang].match(note)
             if not m:
