@@ -186,7 +186,7 @@ class HostWindow : public Window, public std::enable_shared_from_this<HostWindow
   }
 
   // Builds the GTK window with its web view (on the event-loop thread).
-  void build(WebKitWebContext* context, WebKitSettings* settings);
+  void build(WebKitWebContext* context, WebKitSettings* settings, WebKitWebView* related);
   WebKitWebView* view() const { return view_; }
   GtkWidget* widget() const { return widget_; }
   const WebViewWindowSpec& spec() const { return spec_; }
@@ -370,7 +370,8 @@ class GtkHostApp : public App {
         std::lock_guard<std::mutex> l(mutex_);
         windows_[spec.label] = w;
       }
-      w->build(web_context_, settings_);
+      w->build(web_context_, settings_, first_view_);
+      if (!first_view_) first_view_ = w->view();
       return std::shared_ptr<Window>(w);
     });
   }
@@ -412,6 +413,7 @@ class GtkHostApp : public App {
   ProgramOptions options_;
   WebKitWebContext* web_context_ = nullptr;
   WebKitSettings* settings_ = nullptr;
+  WebKitWebView* first_view_ = nullptr;
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<HostWindow>> windows_;
   std::shared_ptr<TrayIcon> tray_;
@@ -493,7 +495,7 @@ void on_destroy(GtkWidget*, gpointer data) {
   w->app().window_destroyed(*w);
 }
 
-void HostWindow::build(WebKitWebContext* context, WebKitSettings* settings) {
+void HostWindow::build(WebKitWebContext* context, WebKitSettings* settings, WebKitWebView* related) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string page_script = bridge_page_script(spec_.label);
   const char* const allow[] = {"lumora://*/*", nullptr};
@@ -511,8 +513,14 @@ void HostWindow::build(WebKitWebContext* context, WebKitSettings* settings) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandler, kBridgeWorld);
   g_signal_connect(content, "script-message-with-reply-received::lumora", G_CALLBACK(on_script_message), this);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
-                                       "user-content-manager", content, nullptr));
+  // Later windows share the first window's web process: one page engine in memory, not two.
+  if (related) {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings,
+                                         "user-content-manager", content, nullptr));
+  } else {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
+                                         "user-content-manager", content, nullptr));
+  }
   g_object_unref(content);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
