@@ -1,11 +1,22 @@
 #include "platform/linux/host/gtk_host.h"
 
+// The program's own headers come before the X11 ones: Xlib defines Status (and more) as
+// macros that would otherwise rewrite their declarations.
+#include "lib/json_writer.h"
+#include "lib/paths.h"
+#include "lib/process.h"
+#include "lib/setup.h"
+#include "lib/windows.h"
+#include "platform/linux/host/bridge_script.h"
+#include "platform/linux/host/single_instance.h"
+
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 #include <pthread.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
+#undef Status
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,17 +29,6 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
-
-#include "lib/json_writer.h"
-#include "lib/paths.h"
-#include "lib/process.h"
-#include "lib/setup.h"
-#include "lib/windows.h"
-#include "platform/linux/host/bridge_script.h"
-#include "platform/linux/host/single_instance.h"
-
-// Xlib defines Status as a macro; the program's own Status is meant below.
-#undef Status
 
 namespace lumora::host {
 
@@ -747,6 +747,9 @@ std::optional<std::string> GtkHostApp::build() {
   webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings_, FALSE);
   keep_hidden_pages_running(settings_);
+  // Two small flat toolbars gain nothing from GL compositing; without it the page engine
+  // starts sooner and needs some 60 MB less.
+  webkit_settings_set_hardware_acceleration_policy(settings_, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   auto main = create_webview_window(context_.config.main_window);
   if (!main) return main.error();
