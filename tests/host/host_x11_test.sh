@@ -39,7 +39,7 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
 pids+=($!)
-wait_for 10 sh -c 'xwininfo -root -tree | grep -q "\"panel\": (\"panel\" \"trayer\")"' || fail "trayer startet"
+wait_for 10 sh -c 'xwininfo -root -tree 2>/dev/null | grep -q "\"panel\": (\"panel\" \"trayer\")"' || fail "trayer startet"
 
 sandbox() { # sandbox NAME: a fresh set of per-user folders
   local d="$work/$1"
@@ -150,6 +150,17 @@ REPORT main frame bridge=undefined handler=undefined
 EOF
 
 hmain="$(window_id "$title")"
+eval "$(xdotool getwindowgeometry --shell "$hmain")"
+x0=$X y0=$Y
+xdotool mousemove $((X + 40)) $((Y + 20)) mousedown 1
+sleep 0.4
+xdotool mousemove_relative --sync 120 90
+sleep 0.3
+xdotool mousemove_relative --sync 30 20 mouseup 1
+sleep 0.3
+check "start_window_drag svarer null" has "REPORT main drag ok null"
+eval "$(xdotool getwindowgeometry --shell "$hmain")"
+check "dra flytter vinduet med musen (fra $x0,$y0 til $X,$Y)" [ $((X - x0)) -ge 100 -a $((Y - y0)) -ge 70 ]
 hpopup="$(window_id "Lumora Skrivestøtte")"
 check "forslagsvinduet vises" wait_for 3 has "REPORT caret-popup shown"
 check "forslagsvinduet vises uten å ta fokus" sh -c "xprop -id $hpopup WM_HINTS | grep -q 'accepts input or input focus: False' && ! xprop -root _NET_ACTIVE_WINDOW | grep -qi '$(printf '0x%x' "$hpopup")'"
