@@ -691,6 +691,12 @@ std::filesystem::path GtkHostApp::write_tray_icon() {
   const EmbeddedAsset* icon = nullptr;
   for (const char* p : {"/icon-192.png", "/lumora-logo.png", "/icon-512.png"})
     if (!icon) icon = find_asset(assets(), p);
+  // The page build names its logo by content hash: /assets/lumora-logo-<hash>.png.
+  for (std::size_t i = 0; !icon && i < assets().count; ++i) {
+    const std::string_view p = assets().entries[i].path;
+    if (p.find("/lumora-logo") != std::string_view::npos && p.size() > 4 && p.substr(p.size() - 4) == ".png")
+      icon = &assets().entries[i];
+  }
   auto dir = paths::private_temp_dir();
   if (!icon || !dir) return {};
   auto body = unpack_asset(*icon);
