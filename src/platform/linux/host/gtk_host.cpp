@@ -820,9 +820,11 @@ void run_program(const ProgramOptions& options) {
   auto* app = new GtkHostApp(*job.context, options);  // lives until the process ends
   if (auto error = app->build()) fatal("Feil under bygging av Lumora: " + *error);
 
-  // The setup sequence is the event loop's first work, before any command is served.
+  // The setup sequence runs once the loop has started, before any command is served (calls
+  // that come earlier wait for it); at idle priority, so the page engine's start-up messages
+  // are answered first and it starts while setup runs.
   g_idle_add_full(
-      G_PRIORITY_HIGH,
+      G_PRIORITY_DEFAULT_IDLE,
       [](gpointer data) -> gboolean {
         static_cast<GtkHostApp*>(data)->start();
         return G_SOURCE_REMOVE;
