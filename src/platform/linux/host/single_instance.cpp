@@ -7,6 +7,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -83,13 +85,29 @@ gboolean on_connection(gint fd, GIOCondition, gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
+// One instance per user and X display: a display is this platform's login session, and the
+// same user on two displays runs one instance on each.
+std::string session_name() {
+  const char* display = std::getenv("DISPLAY");
+  std::string d = display ? display : "";
+  // ":0" and ":0.0" are the same session; only the screen number differs.
+  if (auto colon = d.rfind(':'); colon != std::string::npos) {
+    if (auto dot = d.find('.', colon); dot != std::string::npos) d.resize(dot);
+  }
+  std::string out = "instance";
+  if (!d.empty()) out += "-";
+  for (char c : d) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '_';
+  return out;
+}
+
 }  // namespace
 
 bool ensure_single_instance() {
   auto dir = paths::private_temp_dir();
   if (!dir) return false;
-  const std::string lock_path = (dir.value() / "instance.lock").string();
-  const std::string socket_path = (dir.value() / "instance.sock").string();
+  const std::string name = session_name();
+  const std::string lock_path = (dir.value() / (name + ".lock")).string();
+  const std::string socket_path = (dir.value() / (name + ".sock")).string();
   const int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lock_fd < 0) return false;
   if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,6 +1,6 @@
 #pragma once
-// One running copy per user: a lock file and a local socket in the user's private runtime
-// folder. A later start asks the running copy to bring its main window forward.
+// One running copy per user and display: a lock file and a local socket in the user's private
+// runtime folder. A later start asks the running copy to bring its main window forward.
 
 #include <functional>
 
