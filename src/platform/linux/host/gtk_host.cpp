@@ -13,6 +13,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -675,12 +676,23 @@ void GtkHostApp::dispatch(Call call) {
   respond(Answer::failure(command_not_found_text(name)));
 }
 
+// For the start-up benchmark and the integration test: a descriptor that gets one line per
+// loaded page. Taken before any child process starts, and kept from them.
+int g_loaded_fd = -1;
+
+void take_loaded_fd() {
+  const char* v = std::getenv("LUMORA_LOADED_FD");
+  if (!v) return;
+  char* end = nullptr;
+  const long fd = std::strtol(v, &end, 10);
+  if (end != v && *end == '\0' && fd > 2 && fd < 1024 && ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC) == 0) {
+    g_loaded_fd = static_cast<int>(fd);
+  }
+  ::unsetenv("LUMORA_LOADED_FD");
+}
+
 void GtkHostApp::report_loaded(const std::string& label) {
-  // For the start-up benchmark and the integration test: one line per loaded page.
-  static const int fd = [] {
-    const char* v = std::getenv("LUMORA_LOADED_FD");
-    return v ? std::atoi(v) : -1;
-  }();
+  const int fd = g_loaded_fd;
   if (fd < 0) return;
   const std::string line = "loaded " + label + "\n";
   (void)!::write(fd, line.data(), line.size());
@@ -800,6 +812,7 @@ void run_program(const ProgramOptions& options) {
   ignore_sigpipe();
   g_main_thread = std::this_thread::get_id();
   if (!ensure_single_instance()) exit_now(0);
+  take_loaded_fd();
 
   // The context is built on a thread of its own with a large stack.
   ContextJob job{options.assets ? options.assets : &embedded_page_assets(), std::nullopt};
