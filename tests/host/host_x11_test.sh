@@ -115,6 +115,11 @@ check "en ny start avslutter med kode 0" [ $? -eq 0 ]
 check "en ny start viser hovedvinduet igjen" wait_for 3 is_mapped "$main"
 check "og gir det fokus" sh -c "xprop -root _NET_ACTIVE_WINDOW | grep -qi '$(printf '0x%x' "$main")'"
 
+xdotool windowminimize --sync "$main" 2>/dev/null
+check "hovedvinduet er minimert" wait_for 3 is_unmapped "$main"
+tray_choose 1
+check "Vis Lumora henter det minimerte vinduet fram" wait_for 3 is_mapped "$main"
+
 tray_choose 7
 wait_for 5 sh -c "! kill -0 $program 2>/dev/null"
 wait "$program"
