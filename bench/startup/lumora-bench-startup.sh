@@ -3,11 +3,11 @@
 # loaded, and the memory of the running program with both pages loaded (proportional set size
 # summed over the program and its web engine processes). Median of several starts under Xvfb
 # (its own one when no display is set). Last line: startup_ms=<n> pss_mb=<n>
-#   LUMORA_BENCH_RUNS (default 5) starts after one warm-up start.
+#   LUMORA_BENCH_RUNS (default 7) starts after one warm-up start.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 program="${LUMORA_PROGRAM:-$here/../lumora}"
-runs="${LUMORA_BENCH_RUNS:-5}"
+runs="${LUMORA_BENCH_RUNS:-7}"
 work="$(mktemp -d)"
 xvfb=""
 cleanup() {
