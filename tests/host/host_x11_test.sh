@@ -115,6 +115,24 @@ check "en ny start avslutter med kode 0" [ $? -eq 0 ]
 check "en ny start viser hovedvinduet igjen" wait_for 3 is_mapped "$main"
 check "og gir det fokus" sh -c "xprop -root _NET_ACTIVE_WINDOW | grep -qi '$(printf '0x%x' "$main")'"
 
+# The same user on another display is another session: it gets an instance of its own.
+for n in $(seq 200 249); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  other=":$n"
+  break
+done
+if DISPLAY="$other" wait_for 10 xdpyinfo >/dev/null 2>&1; then
+  DISPLAY="$other" "$build/lumora" >/dev/null 2>&1 &
+  second=$!
+  pids+=($second)
+  check "en start på en annen skjerm får sitt eget vindu" wait_for 10 sh -c "DISPLAY=$other xdotool search --name '^$title\$' >/dev/null"
+  kill "$second" 2>/dev/null
+else
+  fail "den andre skjermen startet ikke"
+fi
+
 xdotool windowminimize --sync "$main" 2>/dev/null
 check "hovedvinduet er minimert" wait_for 3 is_unmapped "$main"
 tray_choose 1
