@@ -24,6 +24,5 @@ Result<std::vector<PredictionItem>> search_fulltext(const std::filesystem::path&
                                                     const std::optional<std::string>&) {
   return not_yet_available();
 }
-Result<PiiScrubResult> scrub_pii_preview(const std::string&) { return not_yet_available(); }
 
 }  // namespace lumora::db
