@@ -12,17 +12,5 @@ Result<std::vector<PredictionItem>> predict_words(const std::filesystem::path&, 
                                                   const std::optional<std::string>&) {
   return not_yet_available();
 }
-Result<std::optional<LexiconEntry>> lookup_word(const std::filesystem::path&, const std::string&,
-                                                const std::optional<std::string>&) {
-  return not_yet_available();
-}
-Result<std::vector<BilingualEntry>> lookup_bilingual(const std::filesystem::path&, const std::string&,
-                                                     const std::string&) {
-  return not_yet_available();
-}
-Result<std::vector<PredictionItem>> search_fulltext(const std::filesystem::path&, const std::string&,
-                                                    const std::optional<std::string>&) {
-  return not_yet_available();
-}
 
 }  // namespace lumora::db
