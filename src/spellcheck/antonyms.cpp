@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lib/unicode.h"
+#include "spellcheck/text.h"
 
 namespace lumora::spellcheck {
 
@@ -149,7 +149,7 @@ std::vector<std::string> antonym_rule_candidates(std::string_view w, std::string
 }
 
 std::vector<std::string> find_antonyms(sqlite3* db, std::string_view word, std::string_view word_class) {
-  const std::string w = unicode::to_lower(unicode::trim(word));
+  const std::string w = trim_lower(word);
   std::vector<std::string> out;
   for (const AntonymRow& row : BUILTIN_ANTONYMS) {
     if (row.headword != w) continue;
