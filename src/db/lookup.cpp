@@ -2,10 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/antonyms.h"
 #include "db/commands.h"
+#include "db/compound/compound.h"
 #include "db/cross_refs.h"
 #include "db/lexicon.h"
-#include "spellcheck/antonyms.h"
 #include "spellcheck/inflections.h"
 #include "spellcheck/text.h"
 
@@ -40,13 +41,6 @@ std::optional<std::int64_t> pick_headword(const Lexicon& lexicon, const std::str
   return s.int64(0);
 }
 
-// Stands in until compound analysis lands: nothing is built.
-std::optional<LexiconEntry> analyse_compound(const Lexicon&, const std::string&) { return std::nullopt; }
-
-Result<std::optional<LexiconEntry>> compound_entry(const Lexicon& lexicon, const std::string& q) {
-  return analyse_compound(lexicon, q);
-}
-
 std::vector<std::string> text_list_column(const Statement& s, int column) {
   return parse_text_list(s.text(column).value_or(default_json_list()));
 }
@@ -75,7 +69,7 @@ Result<std::optional<LexiconEntry>> lookup_word(const std::filesystem::path& db,
 
   // A failed pick is not shown: the word may still be a compound the lexicon does not list.
   const auto id = pick_headword(lexicon, q, language);
-  if (!id) return compound_entry(lexicon, q);
+  if (!id) return analyse_compound(lexicon, q);
 
   auto article = prepare(lexicon, kArticleSql);
   if (!article) return Err{article.error()};
@@ -113,7 +107,7 @@ Result<std::optional<LexiconEntry>> lookup_word(const std::filesystem::path& db,
   if (e.inflections.empty())
     e.inflections = spellcheck::generate_inflections(e.word, e.word_class, e.gender, e.language);
 
-  e.antonyms = spellcheck::find_antonyms(lexicon.get(), e.word, e.word_class);
+  e.antonyms = find_antonyms(lexicon, e.word, e.word_class);
   e.cross_refs = find_cross_refs(lexicon, e.word, e.language, e.synonyms);
   return std::optional<LexiconEntry>(std::move(e));
 }

@@ -125,6 +125,27 @@ TEST(LookupWord, CompletesItsEntryFromTheRules) {
   EXPECT_FALSE(koyre->cross_refs[0].note);
 }
 
+TEST(LookupWord, FallsBackToCompoundAnalysisOnlyWhenNoHeadwordMatches) {
+  const FixtureLexicon fx(testing::lemma_sql({
+                              {.word = "tann", .gender = "m", .frequency_rank = 900},
+                              {.word = "børste", .gender = "m", .frequency_rank = 901},
+                          }) +
+                          "INSERT INTO lemmata VALUES (3, 'tannbørste', 'tannborste', 'TANBORSTE', 'nob', "
+                          "'substantiv', 'm', 5000);");
+  auto split = lookup_word(fx.path(), " Tann børste", std::nullopt);
+  ASSERT_TRUE(split.ok());
+  ASSERT_TRUE(split.value());
+  EXPECT_EQ(split.value()->id, -1);
+  EXPECT_EQ(split.value()->word, "tannbørste");
+  ASSERT_EQ(split.value()->inflections.size(), 4u);
+  EXPECT_EQ(split.value()->inflections[1].form, "tannbørsten");
+
+  // The joined spelling is a headword without an article: nothing, no compound.
+  auto joined = lookup_word(fx.path(), "tannbørste", std::nullopt);
+  ASSERT_TRUE(joined.ok());
+  EXPECT_FALSE(joined.value());
+}
+
 TEST(LookupWord, ReportsOnlyFailuresAfterTheHeadwordIsPicked) {
   // A missing file fails to open.
   testing::TempDir empty;
