@@ -1,5 +1,9 @@
 #include "spellcheck/antonyms.h"
 
+#include <algorithm>
+
+#include "spellcheck/text.h"
+
 namespace lumora::spellcheck {
 
 const std::array<AntonymRow, 79> BUILTIN_ANTONYMS = {{
@@ -86,55 +90,77 @@ const std::array<AntonymRow, 79> BUILTIN_ANTONYMS = {{
 
 namespace {
 
-void add(std::vector<std::string>& list, std::string s) {
-  for (const auto& x : list)
-    if (x == s) return;
-  list.push_back(std::move(s));
+constexpr std::size_t kMaxAntonyms = 6;
+
+bool contains(const std::vector<std::string>& list, std::string_view s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+bool is_headword(sqlite3* db, const std::string& word) {
+  if (db == nullptr) return false;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM lemmata WHERE word = ?1 LIMIT 1", -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return false;
+  }
+  const bool found =
+      sqlite3_bind_text(stmt, 1, word.data(), static_cast<int>(word.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW;
+  sqlite3_finalize(stmt);
+  return found;
 }
 
 }  // namespace
 
-std::vector<std::string> table_antonyms(std::string_view w) {
-  std::vector<std::string> out;
-  for (const auto& row : BUILTIN_ANTONYMS)
-    if (row.headword == w)
-      for (auto a : row.antonyms) add(out, std::string(a));
-  return out;
-}
-
-std::vector<std::string> antonym_candidates(std::string_view w, std::string_view word_class) {
+std::vector<std::string> antonym_rule_candidates(std::string_view w, std::string_view word_class) {
   std::vector<std::string> out;
   if (w.size() <= 3) return out;
-  const auto has = [&](std::string_view part) { return word_class.find(part) != std::string_view::npos; };
-  if (!has("adjektiv") && !has("substantiv") && !has("verb")) return out;
+  const bool qualifies = word_class.find("adjektiv") != std::string_view::npos ||
+                         word_class.find("substantiv") != std::string_view::npos ||
+                         word_class.find("verb") != std::string_view::npos;
+  if (!qualifies) return out;
 
-  const std::string word(w);
-  // Negating prefixes.
-  if (w.starts_with("u")) {
-    out.push_back(word.substr(1));
-  } else {
-    out.push_back("u" + word);
-  }
+  if (w.starts_with("u"))
+    out.emplace_back(w.substr(1));
+  else
+    out.push_back("u" + std::string(w));
+
   if (w.starts_with("in")) {
-    if (w.size() - 2 > 3) out.push_back(word.substr(2));
+    if (w.size() - 2 > 3) out.emplace_back(w.substr(2));
   } else if (!w.starts_with("u")) {
-    out.push_back("in" + word);
+    out.push_back("in" + std::string(w));
   }
-  // Suffix pairs, the first that matches.
-  const auto stem = [&](std::string_view ending) { return word.substr(0, word.size() - ending.size()); };
+
+  auto without = [&](std::string_view ending) { return std::string(w.substr(0, w.size() - ending.size())); };
   if (w.ends_with("full")) {
-    out.push_back(stem("full") + "løs");
-    out.push_back(stem("full") + "laus");
+    out.push_back(without("full") + "løs");
+    out.push_back(without("full") + "laus");
   } else if (w.ends_with("løs") || w.ends_with("laus")) {
-    const std::string s = w.ends_with("løs") ? stem("løs") : stem("laus");
+    const std::string s = without(w.ends_with("løs") ? "løs" : "laus");
     out.push_back(s + "full");
     out.push_back(s + "rik");
   } else if (w.ends_with("rik")) {
-    out.push_back(stem("rik") + "fattig");
-    out.push_back(stem("rik") + "løs");
+    out.push_back(without("rik") + "fattig");
+    out.push_back(without("rik") + "løs");
   } else if (w.ends_with("fattig")) {
-    out.push_back(stem("fattig") + "rik");
+    out.push_back(without("fattig") + "rik");
   }
+  return out;
+}
+
+std::vector<std::string> find_antonyms(sqlite3* db, std::string_view word, std::string_view word_class) {
+  const std::string w = trim_lower(word);
+  std::vector<std::string> out;
+  for (const AntonymRow& row : BUILTIN_ANTONYMS) {
+    if (row.headword != w) continue;
+    for (std::string_view a : row.antonyms)
+      if (!a.empty() && !contains(out, a)) out.emplace_back(a);
+  }
+  for (const std::string& candidate : antonym_rule_candidates(w, word_class)) {
+    if (candidate == w || contains(out, candidate)) continue;
+    if (is_headword(db, candidate)) out.push_back(candidate);
+  }
+  if (out.size() > kMaxAntonyms) out.resize(kMaxAntonyms);
   return out;
 }
 

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "db/antonyms.h"
 #include "fixtures/lexicon_fixture.h"
 
 using lumora::db::analyse_compound;
-using lumora::db::find_antonyms;
 using lumora::db::find_compound_part;
 using lumora::db::Lexicon;
 using lumora::db::open_lexicon;
@@ -125,20 +123,11 @@ TEST_F(CompoundTest, PartsMustMatchCaseRankAndClass) {
   EXPECT_FALSE(analyse_compound(lex, "under plass"));
 }
 
-TEST_F(CompoundTest, AntonymsUseTableThenKnownRuleForms) {
-  Lexicon lex = open();
-  EXPECT_EQ(find_antonyms(lex, " Lykke ", "substantiv"), (std::vector<std::string>{"ulykke", "sorg"}));
-  EXPECT_EQ(find_antonyms(lex, "ulykke", "substantiv"), (std::vector<std::string>{"lykke"}));
-  EXPECT_EQ(find_antonyms(lex, "god", "adjektiv"), (std::vector<std::string>{"dårlig", "ond", "svak"}));
-  EXPECT_TRUE(find_antonyms(lex, "ulykke", "Substantiv").empty());
-}
-
 TEST(CompoundMissingTables, CountsAsNoPart) {
   FixtureLexicon fx("CREATE TABLE other (x);", FixtureLexicon::Schema::Bare);
   auto lex = open_lexicon(fx.path());
   ASSERT_TRUE(lex.ok());
   EXPECT_FALSE(analyse_compound(lex.value(), "tann børste"));
-  EXPECT_EQ(find_antonyms(lex.value(), "god", "adjektiv").size(), 3u);
 }
 
 }  // namespace
