@@ -19,8 +19,9 @@ namespace lumora::db {
 namespace {
 
 // Ten ranked, limited sub-selects cast the net: exact word, sound keys, word / folded / key
-// prefixes. Their limits apply before the language filter.
-constexpr const char* kCandidateSql =
+// prefixes. Their limits apply before the language filter. {P2} and {P1} stand for the column
+// of the two short word-prefix branches (see short_prefix_column).
+constexpr std::string_view kCandidateSql =
     "SELECT l.id, l.word, l.norm_word, l.phonetic_key, l.language, l.word_class, l.frequency_rank, d.definition "
     "FROM lemmata l JOIN definitions d ON d.lemma_id = l.id "
     "WHERE l.id IN ("
@@ -33,9 +34,29 @@ constexpr const char* kCandidateSql =
     "UNION SELECT id FROM (SELECT id FROM lemmata WHERE phonetic_key LIKE ?10 ORDER BY frequency_rank ASC LIMIT 50) "
     "UNION SELECT id FROM (SELECT id FROM lemmata WHERE phonetic_key LIKE ?11 ORDER BY frequency_rank ASC LIMIT 40) "
     "UNION SELECT id FROM (SELECT id FROM lemmata WHERE phonetic_key LIKE ?12 ORDER BY frequency_rank ASC LIMIT 40) "
-    "UNION SELECT id FROM (SELECT id FROM lemmata WHERE word LIKE ?13 ORDER BY frequency_rank ASC LIMIT 60) "
-    "UNION SELECT id FROM (SELECT id FROM lemmata WHERE word LIKE ?18 ORDER BY frequency_rank ASC LIMIT 80)"
+    "UNION SELECT id FROM (SELECT id FROM lemmata WHERE {P2} LIKE ?13 ORDER BY frequency_rank ASC LIMIT 60) "
+    "UNION SELECT id FROM (SELECT id FROM lemmata WHERE {P1} LIKE ?18 ORDER BY frequency_rank ASC LIMIT 80)"
     ") AND (?1 IS NULL OR ?1 = 'all' OR l.language = ?1)";
+
+// How many rows each short prefix matches, counted no further than kCommonPrefixRows.
+constexpr const char* kPrefixProbeSql = "SELECT count(*) FROM (SELECT 1 FROM lemmata WHERE word LIKE ?1 LIMIT 1000)";
+constexpr std::int64_t kCommonPrefixRows = 1000;
+
+// The one- and two-letter prefix branches want the most frequent of possibly tens of thousands
+// of words. For a common prefix, walking the rank index until the limit is reached reads a few
+// thousand entries, where the word index would read and sort every match; for a rare prefix
+// it is the other way round. "+word" (the same value, not indexable) steers the planner to the
+// rank index; the rows chosen are the same either way.
+std::string_view short_prefix_column(std::int64_t matches) {
+  return matches >= kCommonPrefixRows ? "+word" : "word";
+}
+
+std::string candidate_sql(std::string_view two_letter_column, std::string_view one_letter_column) {
+  std::string sql(kCandidateSql);
+  sql.replace(sql.find("{P2}"), 4, two_letter_column);
+  sql.replace(sql.find("{P1}"), 4, one_letter_column);
+  return sql;
+}
 
 // The first `count` code points of `s`.
 std::string first_chars(std::string_view s, std::size_t count) {
@@ -126,7 +147,15 @@ Result<std::vector<PredictionItem>> predict_words(const std::filesystem::path& d
   const std::string n = spellcheck::fold_norm(q);
   const auto key = [&](std::size_t i) -> const std::string& { return i < keys.size() ? keys[i] : keys[0]; };
 
-  auto prepared = prepare(lex, kCandidateSql);
+  const std::string two_letters = first_chars(q, 2) + "%";
+  const std::string one_letter = first_chars(q, 1) + "%";
+  std::int64_t one_letter_rows = 0;
+  if (auto probe = prepare(lex, kPrefixProbeSql); probe.ok()) {
+    Statement& p = probe.value();
+    if (p.bind_text(1, one_letter) && p.step() == Statement::Step::Row) one_letter_rows = p.int64(0).value_or(0);
+  }
+
+  auto prepared = prepare(lex, candidate_sql("word", short_prefix_column(one_letter_rows)));
   if (!prepared.ok()) return Err{prepared.error()};
   Statement& st = prepared.value();
 
@@ -136,7 +165,7 @@ Result<std::vector<PredictionItem>> predict_words(const std::filesystem::path& d
     bound = bound && st.bind_text(5 + i, key(i)) && st.bind_text(9 + i, key(i) + "%");
     bound = bound && st.bind_text(14 + i, key(4 + i));
   }
-  bound = bound && st.bind_text(13, first_chars(q, 2) + "%") && st.bind_text(18, first_chars(q, 1) + "%");
+  bound = bound && st.bind_text(13, two_letters) && st.bind_text(18, one_letter);
   if (!bound) return Err{lex.error_text()};
 
   std::vector<PredictionItem> items;

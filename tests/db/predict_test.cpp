@@ -256,3 +256,26 @@ TEST(PredictWords, AnswersThroughTheRouter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A first letter shared by more than a thousand headwords takes the rank-ordered path for its
+// branch; the picks must be the most frequent words all the same.
+TEST(PredictWords, CommonFirstLetterStillPicksTheMostFrequent) {
+  const std::string letters = "abcefghijklmnopqrsuv";  // no "t" or "d": keys must not collapse to "T"
+  std::vector<Lemma> rows;
+  for (int i = 0; i < 1500; ++i) {
+    std::string suffix;
+    for (int v = i; v > 0 || suffix.empty(); v /= 20) suffix += letters[static_cast<std::size_t>(v % 20)];
+    rows.push_back({.word = "t" + suffix, .frequency_rank = 5000 - i});  // later words are more frequent
+  }
+  FixtureLexicon fx(rows);
+  auto t = predict(fx, "t");
+  ASSERT_EQ(t.size(), 12u);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    EXPECT_EQ(t[i].word, rows[1499 - i].word) << i;
+    EXPECT_EQ(t[i].match_reason, "Prefiks");
+  }
+}
+
+}  // namespace
