@@ -21,33 +21,16 @@ using namespace lumora;
 
 namespace {
 
-struct Rng {
-  std::uint64_t s;
-  std::uint64_t next() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-  }
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-  double unit() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
-};
+using bench::exec;
+using bench::Rng;
+
+double unit(Rng& rng) { return static_cast<double>(rng.next() >> 11) / 9007199254740992.0; }
 
 struct Lemma {
   std::int64_t id;
   std::string word, language, word_class;
   std::optional<std::string> gender;
 };
-
-bool exec(sqlite3* db, const char* sql) {
-  char* msg = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-    std::cerr << "SQL-feil: " << (msg ? msg : "?") << "\n";
-    sqlite3_free(msg);
-    return false;
-  }
-  return true;
-}
 
 std::string json_list(const std::vector<std::string>& items) {
   std::string out = "[";
@@ -59,7 +42,7 @@ std::string json_list(const std::vector<std::string>& items) {
 struct Vocabulary {
   std::vector<std::string> words;
   const std::string& pick(Rng& rng) const {
-    const double x = std::pow(static_cast<double>(words.size()), rng.unit());
+    const double x = std::pow(static_cast<double>(words.size()), unit(rng));
     return words[std::min(words.size() - 1, static_cast<std::size_t>(x) - 1)];
   }
   std::string sentence(Rng& rng, std::size_t n) const {

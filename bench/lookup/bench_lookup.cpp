@@ -20,16 +20,7 @@ using namespace lumora;
 
 namespace {
 
-struct Rng {
-  std::uint64_t s;
-  std::uint64_t next() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-  }
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-};
+using bench::Rng;
 
 // The first column of every row of `sql`.
 std::vector<std::string> column(sqlite3* db, const char* sql) {
