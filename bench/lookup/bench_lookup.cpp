@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     for (double v : ms) max = std::max(max, v);
     std::cout << s.command << " " << s.kind << " median_ms=" << bench::fixed(bench::percentile(ms, 0.5), 3)
               << " p99_ms=" << bench::fixed(bench::percentile(ms, 0.99), 3) << " max_ms=" << bench::fixed(max, 3)
-              << " calls=" << ms.size() << "\n";
+              << " calls=" << ms.size() << std::endl;  // one line per series as it ends
   }
   return 0;
 }
