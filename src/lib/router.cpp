@@ -268,6 +268,9 @@ Answer cmd_speak_selected_text(Ctx& ctx) {
     LUMORA_LOCK(g);
     snapshot = *g;
   }
+  if (ctx.window) {
+    if (auto visible = ctx.window->is_visible(); visible && visible.value()) remember_main_window(ctx.window);
+  }
   return reply(tts::speak_selected_text(ctx.app, ctx.window, rate, lang, snapshot));
 }
 
