@@ -1,9 +1,12 @@
 #include "bench_common.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 
 namespace lumora::bench {
 
@@ -39,6 +42,16 @@ double percentile(std::vector<double> values, double p) {
   auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
   if (rank == 0) rank = 1;
   return values[std::min(rank, values.size()) - 1];
+}
+
+bool exec(sqlite3* db, const char* sql) {
+  char* msg = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+    std::cerr << "SQL-feil: " << (msg ? msg : "?") << "\n";
+    sqlite3_free(msg);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace lumora::bench
