@@ -235,9 +235,9 @@ Answer cmd_open_external_url(Ctx& ctx) {
     return Answer::failure("Ugyldig protokoll");
   }
   // The desktop's URL handler gets the address as one argument; nothing waits for it.
-  ProcessSpec spec;
-  spec.argv = {"xdg-open", trimmed};
-  (void)system_process_runner().start_detached(spec);
+  ProcessSpec desc;
+  desc.argv = {"xdg-open", trimmed};
+  (void)system_process_runner().start_detached(desc);
   return value(true);
 }
 

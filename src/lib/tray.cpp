@@ -63,13 +63,13 @@ std::vector<MenuEntry> tray_menu(bool enabled) {
 
 Status build_tray(App& app) {
   const bool enabled = desktop::get_live_typing_state().enabled;
-  TraySpec spec;
-  spec.id = kTrayId;
-  spec.tooltip = tray_tooltip(enabled);
-  spec.menu = tray_menu(enabled);
-  spec.menu_on_left_click = true;
-  spec.on_menu_event = [&app](const std::string& id) { on_tray_menu_event(app, id); };
-  auto tray = app.create_tray(std::move(spec));
+  TraySpec desc;
+  desc.id = kTrayId;
+  desc.tooltip = tray_tooltip(enabled);
+  desc.menu = tray_menu(enabled);
+  desc.menu_on_left_click = true;
+  desc.on_menu_event = [&app](const std::string& id) { on_tray_menu_event(app, id); };
+  auto tray = app.create_tray(std::move(desc));
   if (!tray) return Err{tray.error()};
   if (auto toggle = tray.value()->menu_item("toggle_typing")) {
     std::call_once(g_item_once, [&] {

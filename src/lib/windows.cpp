@@ -93,21 +93,21 @@ bool is_app_origin_url(std::string_view url) {
 bool on_caret_popup_navigation(std::string_view url) { return is_app_origin_url(url); }
 
 WebViewWindowSpec caret_popup_window_spec() {
-  WebViewWindowSpec spec;
-  spec.label = kCaretPopupLabel;
-  spec.url = "index.html?caret=1";
-  spec.title = "Lumora Skrivestøtte";
-  spec.inner_size = {450, 160};
-  spec.visible = false;
-  spec.transparent = true;
-  spec.decorations = false;
-  spec.always_on_top = true;
-  spec.skip_taskbar = true;
-  spec.shadow = false;
-  spec.accept_first_mouse = true;
-  spec.focus_on_show = false;
-  spec.navigation_filter = on_caret_popup_navigation;
-  return spec;
+  WebViewWindowSpec desc;
+  desc.label = kCaretPopupLabel;
+  desc.url = "index.html?caret=1";
+  desc.title = "Lumora Skrivestøtte";
+  desc.inner_size = {450, 160};
+  desc.visible = false;
+  desc.transparent = true;
+  desc.decorations = false;
+  desc.always_on_top = true;
+  desc.skip_taskbar = true;
+  desc.shadow = false;
+  desc.accept_first_mouse = true;
+  desc.focus_on_show = false;
+  desc.navigation_filter = on_caret_popup_navigation;
+  return desc;
 }
 
 Status create_caret_popup_window(App& app) {

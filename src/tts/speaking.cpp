@@ -85,8 +85,8 @@ Synth speak_with_piper(const std::string& cleaned, float rate, const std::string
   fs::path engine_dir = engine.parent_path();
   if (engine_dir.empty()) engine_dir = ".";
 
-  ProcessSpec spec;
-  spec.argv = {engine.string(),
+  ProcessSpec desc;
+  desc.argv = {engine.string(),
                "--model", model.string(),
                "--espeak_data", (engine_dir / "espeak-ng-data").string(),
                "--noise_scale", "0.55",
@@ -94,13 +94,13 @@ Synth speak_with_piper(const std::string& cleaned, float rate, const std::string
                "--length_scale", p.length_scale,
                "--sentence_silence", p.sentence_silence,
                "--output_file", out.string()};
-  spec.cwd = engine_dir;
-  spec.env["LD_LIBRARY_PATH"] = engine_dir.string();
-  if (const char* path = std::getenv("PATH")) spec.env["PATH"] = engine_dir.string() + ":" + path;
-  spec.stdin_data = prepare_piper_text(cleaned);
-  spec.timeout = std::chrono::milliseconds(g_engine_time_limit_ms.load());
+  desc.cwd = engine_dir;
+  desc.env["LD_LIBRARY_PATH"] = engine_dir.string();
+  if (const char* path = std::getenv("PATH")) desc.env["PATH"] = engine_dir.string() + ":" + path;
+  desc.stdin_data = prepare_piper_text(cleaned);
+  desc.timeout = std::chrono::milliseconds(g_engine_time_limit_ms.load());
 
-  auto run = system_process_runner().run(spec);
+  auto run = system_process_runner().run(desc);
   if (!run || !run.value().success() || !file_exists(out)) {
     fs::remove(out, ec);
     clear_active_if_current(generation);
@@ -126,12 +126,12 @@ Status speak_with_system_voice(const std::string& cleaned, float rate, const std
 
   char wpm[16];
   auto w = std::to_chars(wpm, wpm + sizeof wpm, espeak_words_per_minute(system_voice_rate(rate)));
-  ProcessSpec spec;
-  spec.argv = {"espeak-ng", "-v", std::string(system_voice_for(lang)), "-s", std::string(wpm, w.ptr),
+  ProcessSpec desc;
+  desc.argv = {"espeak-ng", "-v", std::string(system_voice_for(lang)), "-s", std::string(wpm, w.ptr),
                "-b", "1", "-w", out.string(), "--stdin"};
-  spec.stdin_data = replace_all(cleaned, " / ", ", ");
-  spec.timeout = kSystemVoiceTimeLimit;
-  auto run = system_process_runner().run(spec);
+  desc.stdin_data = replace_all(cleaned, " / ", ", ");
+  desc.timeout = kSystemVoiceTimeLimit;
+  auto run = system_process_runner().run(desc);
   if (!run) {
     clear_active_if_current(generation);
     return Err{kFallbackStartError + run.error()};

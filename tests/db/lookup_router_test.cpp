@@ -46,12 +46,12 @@ TEST(LookupCommands, AnswerThroughTheRouter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    lumora::ProcessSpec spec;
-    spec.argv = {LUMORA_INVOKE_PATH, "--resources", res.path().string(), c.command, c.args};
-    spec.timeout = std::chrono::seconds(20);
-    spec.capture_stdout = true;
-    spec.cwd = res.path();
-    auto out = lumora::system_process_runner().run(spec);
+    lumora::ProcessSpec desc;
+    desc.argv = {LUMORA_INVOKE_PATH, "--resources", res.path().string(), c.command, c.args};
+    desc.timeout = std::chrono::seconds(20);
+    desc.capture_stdout = true;
+    desc.cwd = res.path();
+    auto out = lumora::system_process_runner().run(desc);
     ASSERT_TRUE(out.ok()) << out.error();
     EXPECT_EQ(out.value().out, c.expected);
   }

@@ -235,21 +235,21 @@ TEST(PredictWords, AnswersThroughTheRouter) {
   std::filesystem::create_directories(res.path() / "resources");
   std::filesystem::copy_file(fx.path(), res.path() / "resources" / "lumora_seed.db");
 
-  lumora::ProcessSpec spec;
-  spec.argv = {LUMORA_INVOKE_PATH, "--resources", res.path().string(), "predict_words", R"({"query":"bil"})"};
-  spec.timeout = std::chrono::seconds(20);
-  spec.capture_stdout = true;
-  spec.cwd = res.path();
-  auto out = lumora::system_process_runner().run(spec);
+  lumora::ProcessSpec desc;
+  desc.argv = {LUMORA_INVOKE_PATH, "--resources", res.path().string(), "predict_words", R"({"query":"bil"})"};
+  desc.timeout = std::chrono::seconds(20);
+  desc.capture_stdout = true;
+  desc.cwd = res.path();
+  auto out = lumora::system_process_runner().run(desc);
   ASSERT_TRUE(out.ok()) << out.error();
   EXPECT_EQ(out.value().out,
             "ok [{\"word\":\"bil\",\"language\":\"nob\",\"wordClass\":\"substantiv\",\"definition\":\"1. "
             "kjøretøy\",\"matchReason\":\"Eksakt\",\"score\":9.998}]\n");
 
   TempDir empty;
-  spec.argv = {LUMORA_INVOKE_PATH, "--resources", empty.path().string(), "predict_words", R"({"query":"bil"})"};
-  spec.cwd = empty.path();
-  auto missing = lumora::system_process_runner().run(spec);
+  desc.argv = {LUMORA_INVOKE_PATH, "--resources", empty.path().string(), "predict_words", R"({"query":"bil"})"};
+  desc.cwd = empty.path();
+  auto missing = lumora::system_process_runner().run(desc);
   ASSERT_TRUE(missing.ok());
   EXPECT_EQ(missing.value().out, "err \"unable to open database file\"\n");
   EXPECT_FALSE(std::filesystem::exists(empty.path() / "resources" / "lumora_seed.db"));

@@ -81,9 +81,9 @@ class TrayApp : public fake::FakeApp {
     }
   };
   Result<std::shared_ptr<TrayIcon>> create_tray(TraySpec s) override {
-    spec = std::move(s);
+    desc = std::move(s);
     tray = std::make_shared<Tray>();
-    tray->tooltip = spec.tooltip;
+    tray->tooltip = desc.tooltip;
     std::function<void(const std::vector<MenuEntry>&)> add = [&](const std::vector<MenuEntry>& entries) {
       for (const auto& e : entries) {
         if (e.separator) continue;
@@ -93,13 +93,13 @@ class TrayApp : public fake::FakeApp {
         add(e.children);
       }
     };
-    add(spec.menu);
+    add(desc.menu);
     return std::shared_ptr<TrayIcon>(tray);
   }
   std::shared_ptr<TrayIcon> tray_by_id(std::string_view id) override {
-    return id == spec.id ? tray : nullptr;
+    return id == desc.id ? tray : nullptr;
   }
-  TraySpec spec;
+  TraySpec desc;
   std::shared_ptr<Tray> tray;
 };
 
@@ -117,9 +117,9 @@ TEST(Tray, MenuTooltipAndLiveTypingTexts) {
   desktop::toggle_live_typing(false);
   TrayApp app;
   ASSERT_TRUE(build_tray(app));
-  EXPECT_EQ(app.spec.id, "main-tray");
-  EXPECT_TRUE(app.spec.menu_on_left_click);
-  EXPECT_EQ(describe(app.spec.menu),
+  EXPECT_EQ(app.desc.id, "main-tray");
+  EXPECT_TRUE(app.desc.menu_on_left_click);
+  EXPECT_EQ(describe(app.desc.menu),
             "open=Vis Lumora;---;lang_menu=Aktivt språk[lang_nb=Bokmål;lang_nn=Nynorsk;lang_en=Engelsk;"
             "lang_de=Tysk;lang_fr=Fransk;lang_es=Spansk;];toggle_typing=Skrivestøtte: AV;"
             "speak_selection=Les opp markert tekst;stop_speech=Stopp opplesing;---;"
@@ -127,11 +127,11 @@ TEST(Tray, MenuTooltipAndLiveTypingTexts) {
   EXPECT_EQ(app.tray->tooltip, "Lumora – Skrivestøtte: AV");
 
   auto main = app.add_window("main");
-  app.spec.on_menu_event("toggle_typing");
+  app.desc.on_menu_event("toggle_typing");
   EXPECT_EQ(app.tray->tooltip, "Lumora – Skrivestøtte: PÅ");
   EXPECT_EQ(app.tray->items["toggle_typing"]->text, "Skrivestøtte: PÅ");
   EXPECT_TRUE(desktop::get_live_typing_state().enabled);
-  app.spec.on_menu_event("toggle_typing");
+  app.desc.on_menu_event("toggle_typing");
   EXPECT_EQ(app.tray->tooltip, "Lumora – Skrivestøtte: AV");
   EXPECT_EQ(app.tray->items["toggle_typing"]->text, "Skrivestøtte: AV");
   ASSERT_EQ(main->events.size(), 2u);

@@ -40,10 +40,10 @@ const fs::path& disk_file() {
 
 std::string espeak_wav(const fs::path& dir, const std::string& text) {
   const fs::path out = dir / "speech.wav";
-  ProcessSpec spec;
-  spec.argv = {"espeak-ng", "-v", "nb", "-w", out.string(), "--stdin"};
-  spec.stdin_data = text;
-  auto r = system_process_runner().run(spec);
+  ProcessSpec desc;
+  desc.argv = {"espeak-ng", "-v", "nb", "-w", out.string(), "--stdin"};
+  desc.stdin_data = text;
+  auto r = system_process_runner().run(desc);
   EXPECT_TRUE(r.ok() && r.value().success());
   return out.string();
 }

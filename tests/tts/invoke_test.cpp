@@ -32,14 +32,14 @@ TEST(SpeechCommands, AnswerThroughTheRouter) {
       {"speak_selected_text", "{}", "err \"Feil ved henting av markert tekst: Ikke tilgjengelig ennå\""},
   };
   for (const Case& c : cases) {
-    ProcessSpec spec;
-    spec.argv = {LUMORA_INVOKE, "--resources", resources.string(), "--data", (sandbox.root() / "data").string(),
+    ProcessSpec desc;
+    desc.argv = {LUMORA_INVOKE, "--resources", resources.string(), "--data", (sandbox.root() / "data").string(),
                  c.command, c.args};
-    spec.env["SDL_AUDIODRIVER"] = "disk";
-    spec.env["SDL_DISKAUDIOFILE"] = (sandbox.root() / "disk.raw").string();
-    spec.capture_stdout = true;
-    spec.timeout = std::chrono::seconds(30);
-    auto r = system_process_runner().run(spec);
+    desc.env["SDL_AUDIODRIVER"] = "disk";
+    desc.env["SDL_DISKAUDIOFILE"] = (sandbox.root() / "disk.raw").string();
+    desc.capture_stdout = true;
+    desc.timeout = std::chrono::seconds(30);
+    auto r = system_process_runner().run(desc);
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(r.value().out, std::string(c.answer) + "\n") << c.command << " " << c.args;
   }

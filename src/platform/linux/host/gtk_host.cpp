@@ -58,7 +58,7 @@ Err gone() { return Err{"Vinduet er lukket"}; }
 
 class HostWindow : public Window, public std::enable_shared_from_this<HostWindow> {
  public:
-  HostWindow(GtkHostApp& app, WebViewWindowSpec spec) : app_(app), spec_(std::move(spec)) {}
+  HostWindow(GtkHostApp& app, WebViewWindowSpec desc) : app_(app), spec_(std::move(desc)) {}
 
   std::string label() const override { return spec_.label; }
 
@@ -190,7 +190,7 @@ class HostWindow : public Window, public std::enable_shared_from_this<HostWindow
   void build(WebKitWebContext* context, WebKitSettings* settings, WebKitWebView* related);
   WebKitWebView* view() const { return view_; }
   GtkWidget* widget() const { return widget_; }
-  const WebViewWindowSpec& spec() const { return spec_; }
+  const WebViewWindowSpec& desc() const { return spec_; }
   GtkHostApp& app() { return app_; }
   bool destroyed() const { return widget_ == nullptr; }
   void forget_widget() {
@@ -255,7 +255,7 @@ class IndicatorMenuItem : public MenuItem {
 
 class IndicatorTray : public TrayIcon {
  public:
-  IndicatorTray(App& app, TraySpec spec) : app_(app), spec_(std::move(spec)) {}
+  IndicatorTray(App& app, TraySpec desc) : app_(app), spec_(std::move(desc)) {}
 
   Status set_tooltip(std::string_view text) override {
     std::string t(text);
@@ -363,13 +363,13 @@ class GtkHostApp : public App {
   }
   [[noreturn]] void exit_process(int code) override { exit_now(code); }
 
-  Result<std::shared_ptr<Window>> create_webview_window(const WebViewWindowSpec& spec) override {
+  Result<std::shared_ptr<Window>> create_webview_window(const WebViewWindowSpec& desc) override {
     return on_main(*this, [&]() -> Result<std::shared_ptr<Window>> {
-      if (get_window(spec.label)) return Err{"Et vindu med navnet " + spec.label + " finnes allerede"};
-      auto w = std::make_shared<HostWindow>(*this, spec);
+      if (get_window(desc.label)) return Err{"Et vindu med navnet " + desc.label + " finnes allerede"};
+      auto w = std::make_shared<HostWindow>(*this, desc);
       {
         std::lock_guard<std::mutex> l(mutex_);
-        windows_[spec.label] = w;
+        windows_[desc.label] = w;
       }
       w->build(web_context_, settings_, first_view_);
       if (!first_view_) first_view_ = w->view();
@@ -377,11 +377,11 @@ class GtkHostApp : public App {
     });
   }
 
-  Result<std::shared_ptr<TrayIcon>> create_tray(TraySpec spec) override {
+  Result<std::shared_ptr<TrayIcon>> create_tray(TraySpec desc) override {
     return on_main(*this, [&]() -> Result<std::shared_ptr<TrayIcon>> {
       if (tray_) return Err{"Ikonet i systemstatusfeltet finnes allerede"};
-      const std::string id = spec.id;
-      auto tray = std::make_shared<IndicatorTray>(*this, std::move(spec));
+      const std::string id = desc.id;
+      auto tray = std::make_shared<IndicatorTray>(*this, std::move(desc));
       if (auto ok = tray->build(write_tray_icon()); !ok) return Err{ok.error()};
       tray_id_ = id;
       tray_ = tray;
@@ -455,7 +455,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = webkit_uri_request_get_uri(request);
-    const auto& filter = w->spec().navigation_filter;
+    const auto& filter = w->desc().navigation_filter;
     if (!uri || (filter && !filter(uri))) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
