@@ -44,13 +44,16 @@ CREATE TABLE bilingual_entries (
 );
 )sql";
 
-// Created after the rows are in, so a bulk load does not maintain them row by row.
+// Created after the rows are in, so a bulk load does not maintain them row by row. The
+// frequency rank rides along in the lemma indexes, and the word in the rank index, so that the
+// ranked, limited candidate selects of prediction and the compound-part lookup read an index
+// alone.
 inline constexpr const char* kLexiconIndexSql = R"sql(
-CREATE INDEX idx_lemmata_word ON lemmata(word);
+CREATE INDEX idx_lemmata_word ON lemmata(word, frequency_rank);
 CREATE INDEX idx_lemmata_lower_word ON lemmata(lower(word));
-CREATE INDEX idx_lemmata_norm_word ON lemmata(norm_word);
-CREATE INDEX idx_lemmata_phonetic_key ON lemmata(phonetic_key);
-CREATE INDEX idx_lemmata_rank ON lemmata(frequency_rank);
+CREATE INDEX idx_lemmata_norm_word ON lemmata(norm_word, frequency_rank);
+CREATE INDEX idx_lemmata_phonetic_key ON lemmata(phonetic_key, frequency_rank);
+CREATE INDEX idx_lemmata_rank ON lemmata(frequency_rank, word);
 CREATE INDEX idx_definitions_lemma ON definitions(lemma_id);
 CREATE INDEX idx_inflections_lemma ON inflections(lemma_id);
 CREATE INDEX idx_inflections_norm_form ON inflections(norm_form);

@@ -4,20 +4,6 @@
 
 namespace lumora::desktop {
 
-void start_input_hook_thread() {}
-
-LiveTypingState toggle_live_typing(bool enabled) {
-  LIVE_TYPING_ENABLED.store(enabled);
-  USER_ACTIVITY_COUNTER.fetch_add(1);
-  return get_live_typing_state();
-}
-LiveTypingState get_live_typing_state() {
-  LiveTypingState s;
-  s.enabled = LIVE_TYPING_ENABLED.load();
-  s.trusted = true;
-  s.seq = USER_ACTIVITY_COUNTER.load();
-  return s;
-}
 Status set_pill_mode(App&, const std::shared_ptr<Window>&, const PillModeRequest&) { return not_yet_available(); }
 Status update_caret_popup(App&, bool, std::uint64_t, const std::optional<std::vector<std::string>>&,
                           std::optional<bool>) {

@@ -1,0 +1,79 @@
+#pragma once
+// The live-typing state: the word being typed in another program, link mode, the
+// suggestions the caret popup shows and the one chosen with the arrow keys. The input hook
+// thread feeds it keys and clicks; the page polls it. Nothing here is ever written out.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/flags.h"
+#include "desktop/guarded.h"
+#include "lib/records.h"
+
+namespace lumora::desktop {
+
+inline constexpr std::size_t kMaxWordChars = 40;
+
+struct TypingBuffer {
+  // Room for a full word up front, so the hook thread does not allocate while typing.
+  TypingBuffer() {
+    current_word.reserve(4 * kMaxWordChars);
+    last_word.reserve(4 * kMaxWordChars);
+  }
+  std::string current_word;  // UTF-8, at most kMaxWordChars characters
+  std::uint64_t replace_chars = 0;
+  std::string last_word;
+  std::uint64_t last_word_chars = 0;
+  bool in_link = false;
+};
+
+// Created once and never destroyed: detached threads may still reach them at exit.
+inline Guarded<TypingBuffer>& TYPING_BUFFER = *new Guarded<TypingBuffer>();
+inline Guarded<std::vector<std::string>>& SUGGESTIONS = *new Guarded<std::vector<std::string>>();
+
+// Key codes the state machine reacts to (the values the keyboard hook hands over).
+inline constexpr std::uint16_t kKeyBackspace = 0x08;
+inline constexpr std::uint16_t kKeyTab = 0x09;
+inline constexpr std::uint16_t kKeyEnter = 0x0D;
+inline constexpr std::uint16_t kKeyEscape = 0x1B;
+inline constexpr std::uint16_t kKeySpace = 0x20;
+inline constexpr std::uint16_t kKeyLeft = 0x25;
+inline constexpr std::uint16_t kKeyUp = 0x26;
+inline constexpr std::uint16_t kKeyRight = 0x27;
+inline constexpr std::uint16_t kKeyDown = 0x28;
+// Any other key.
+inline constexpr std::uint16_t kKeyOther = 0x00;
+// No character for the key.
+inline constexpr std::int32_t kNoChar = -1;
+
+enum class CharClass { whitespace, link_trigger, letter, control, other };
+// "." and "-" depend on whether a word is being typed.
+CharClass classify_char(char32_t c, bool word_empty);
+
+// Hook thread. `ch` is a UTF-16 unit (never a surrogate) or kNoChar.
+void handle_live_typing_key(std::uint16_t key, std::int32_t ch);
+void note_pointer_click(double x, double y);
+
+void live_typing_push_char(char32_t ch);
+void live_typing_backspace();
+void end_current_word();
+void dismiss_suggestions();
+std::optional<std::string> take_selected_suggestion();
+// Waits 18 ms, then replaces the typed word and the Tab or line break that accepted it.
+void accept_suggestion_later(std::string word);
+
+void set_suggestions(std::vector<std::string> words);
+std::uint64_t suggestion_count();
+
+// The word replacement in the other program, called by an accepted suggestion with the
+// number of extra characters to delete. Until one is set, accepting replaces nothing.
+using InsertWordPort = void (*)(const std::string& word, std::uint64_t extra);
+void set_insert_word_port(InsertWordPort port);
+
+// Saturating conversion of a screen coordinate: out-of-range values give the nearest
+// bound, NaN gives 0.
+std::int64_t saturating_i64(double v);
+
+}  // namespace lumora::desktop
