@@ -21,7 +21,7 @@
 #include "lib/unicode.h"
 #include "model.h"
 #include "sources.h"
-#include "spellcheck/phonology.h"
+#include "spellcheck/text.h"
 
 namespace lx = lumora::lexicon;
 using lx::Headword;
@@ -38,23 +38,11 @@ struct Options {
 
 std::string lower(const std::string& s) { return lumora::unicode::to_lower(s); }
 
-std::string fold(const std::string& lowered) {
-  std::string out;
-  out.reserve(lowered.size());
-  for (std::size_t i = 0; i < lowered.size(); ++i) {
-    auto two = lowered.substr(i, 2);
-    if (two == "æ") { out += "ae"; ++i; }
-    else if (two == "ø") { out += "o"; ++i; }
-    else if (two == "å") { out += "a"; ++i; }
-    else out += lowered[i];
-  }
-  return out;
-}
-
+// The stored key is the first sound-key variant; a word that gives none (only white space or
+// marks) keeps its upper-cased spelling, so no key is empty.
 std::string sound_key(const std::string& word) {
-  auto keys = lumora::spellcheck::phonetic_variants(lower(word));
-  if (!keys.empty() && !keys[0].empty()) return keys[0];
-  return lumora::unicode::to_upper(word);
+  auto key = lumora::spellcheck::main_phonetic_key(word);
+  return key.empty() ? lumora::unicode::to_upper(word) : key;
 }
 
 int tag_order(const std::string& tag) {
@@ -376,6 +364,22 @@ int main(int argc, char** argv) {
     for (const auto& h : lex.words)
       if (h.language == lang) headword_spellings.insert(lower(h.word));
     auto& m = by_form[lang];
+    if (lang == "nno") {
+      // The a-infinitive of every Nynorsk verb, so the other spelling of an infinitive is
+      // found as a word of its own.
+      std::vector<std::pair<std::string, std::string>> extra;
+      for (const auto& h : lex.words) {
+        if (h.language != "nno" || h.word_class != "verb") continue;
+        for (const auto& f : h.forms)
+          if (f.tag == "inf" && f.form != h.word) extra.emplace_back(f.form, h.word);
+      }
+      for (const auto& [form, base] : extra) {
+        if (headword_spellings.count(lower(form))) continue;
+        Headword& o = lex.get(lang, form, "oppslagsord");
+        o.see_also = "a-infinitiv av «" + base + "»";
+        headword_spellings.insert(lower(form));
+      }
+    }
     for (const auto& e : freq) {
       if (headword_spellings.count(e.form)) continue;
       auto it = m.find(e.form);
@@ -621,7 +625,7 @@ int main(int argc, char** argv) {
     ++lemma_id;
     sqlite3_bind_int64(ins_lemma, 1, lemma_id);
     text(ins_lemma, 2, h.word);
-    text(ins_lemma, 3, fold(lower(h.word)));
+    text(ins_lemma, 3, lumora::spellcheck::norm_word_of(h.word));
     text(ins_lemma, 4, sound_key(h.word));
     text(ins_lemma, 5, h.language);
     text(ins_lemma, 6, h.word_class);
