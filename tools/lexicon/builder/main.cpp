@@ -288,6 +288,9 @@ int main(int argc, char** argv) {
     const auto& word = row.at("word");
     const auto& cls = row.at("word_class");
     if (word.empty() || (lang != "nob" && lang != "nno") || cls.empty()) continue;
+    if (!lex.find(lang, word, cls))
+      std::fprintf(stderr, "  skrevet oppslagsord uten treff i dataene: %s %s (%s)\n", lang.c_str(),
+                   word.c_str(), cls.c_str());
     Headword& h = lex.get(lang, word, cls);
     auto g = row.count("gender") ? row.at("gender") : "";
     if (!g.empty()) h.gender = g;
@@ -360,9 +363,10 @@ int main(int argc, char** argv) {
   // Frequent spellings that are forms but not headwords become "oppslagsord" rows, so that
   // prediction can offer the form being written.
   for (std::string lang : {"nob", "nno"}) {
+    // Spellings compared exactly: a capitalised name ("Er") does not hide the form "er".
     std::set<std::string> headword_spellings;
     for (const auto& h : lex.words)
-      if (h.language == lang) headword_spellings.insert(lower(h.word));
+      if (h.language == lang) headword_spellings.insert(h.word);
     auto& m = by_form[lang];
     if (lang == "nno") {
       // The a-infinitive of every Nynorsk verb, so the other spelling of an infinitive is
@@ -374,10 +378,10 @@ int main(int argc, char** argv) {
           if (f.tag == "inf" && f.form != h.word) extra.emplace_back(f.form, h.word);
       }
       for (const auto& [form, base] : extra) {
-        if (headword_spellings.count(lower(form))) continue;
+        if (headword_spellings.count(form)) continue;
         Headword& o = lex.get(lang, form, "oppslagsord");
         o.see_also = "a-infinitiv av «" + base + "»";
-        headword_spellings.insert(lower(form));
+        headword_spellings.insert(form);
       }
     }
     for (const auto& e : freq) {
