@@ -32,6 +32,15 @@ std::string class_of(const std::string& pos, const std::vector<std::string>& tag
 std::optional<std::string> tag_of(const std::string& cls, const std::vector<std::string>& t,
                                   std::string& what) {
   what.clear();
+  // Genitives and s-passives have no table row but are spellings a pupil writes.
+  if (has(t, "gen")) {
+    what = "genitiv";
+    return "";
+  }
+  if (has(t, "pasv")) {
+    what = "s-passiv";
+    return "";
+  }
   if (cls == "substantiv") {
     bool sg = has(t, "sg"), pl = has(t, "pl"), def = has(t, "def"), ind = has(t, "ind");
     if (sg && ind) return "ent_ubest";
@@ -77,7 +86,7 @@ bool read_generator(const std::string& att_file, std::vector<GeneratedForm>& out
   // Compound, genitive, passive and derivation paths are not dictionary forms; "#" joins
   // multi-word lemmas, "+" marks derivations the analyser guesses.
   static const std::unordered_set<std::string> skip{
-      "<cmp>", "<cmp-split>", "<guio>", "<gen>", "<cgguess>", "<init>", "<url>", "<pasv>",
+      "<cmp>", "<cmp-split>", "<guio>", "<cgguess>", "<init>", "<url>",
       "<pprs>", "#", "+", "<sent>", "<cm>", "<clb>", "<lpar>", "<rpar>", "<lquot>", "<rquot>",
       "<apos>", "<guess>"};
   return for_each_path(att_file, skip, 160, [&](std::string_view in, std::string_view outp) {
@@ -85,7 +94,8 @@ bool read_generator(const std::string& att_file, std::vector<GeneratedForm>& out
     if (outp.empty() || outp.find('<') != std::string_view::npos ||
         outp.find("EMPTY_LEFT_SIDE_HACK") != std::string_view::npos ||
         outp.find("NON_ANALYSIS") != std::string_view::npos ||
-        outp.find(' ') != std::string_view::npos)
+        outp.find(' ') != std::string_view::npos || outp.find('\'') != std::string_view::npos ||
+        outp.find("’") != std::string_view::npos || outp.find("ʼ") != std::string_view::npos)
       return;
     auto lt = in.find('<');
     if (lt == 0 || lt == std::string_view::npos) return;

@@ -194,28 +194,45 @@ class Lexicon {
 };
 
 // Turns generated forms into headwords of one written standard.
-void add_generated(Lexicon& lex, const std::string& lang, const std::vector<lx::GeneratedForm>& gen) {
-  // A noun's gender: masculine before feminine before neuter; the common-gender forms
-  // (m and f) share one table, as in the dictionaries.
-  std::map<std::string, std::set<std::string>> genders;
-  for (const auto& g : gen)
-    if (g.word_class == "substantiv" && !g.gender.empty()) genders[g.lemma].insert(g.gender);
+void add_generated(Lexicon& lex, const std::string& lang, const std::vector<lx::GeneratedForm>& gen,
+                   const std::map<std::string, std::uint64_t>& form_count) {
+  // A noun listed with common gender (m, f) and with neuter keeps the group whose forms are
+  // used more (by the frequency list); the other group's forms stay known spellings without a
+  // table row. Within common gender, masculine comes before feminine, as in the dictionaries.
+  struct Groups {
+    std::set<std::string> genders;
+    std::uint64_t common = 0, neuter = 0;
+  };
+  std::map<std::string, Groups> nouns;
+  for (const auto& g : gen) {
+    if (g.word_class != "substantiv" || g.gender.empty()) continue;
+    auto& n = nouns[g.lemma];
+    n.genders.insert(g.gender);
+    auto it = form_count.find(lower(g.form));
+    std::uint64_t c = it == form_count.end() ? 0 : it->second;
+    (g.gender == "n" ? n.neuter : n.common) += c;
+  }
   for (const auto& g : gen) {
     Headword& h = lex.get(lang, g.lemma, g.word_class);
+    std::string tag = g.tag, what = g.what;
     if (g.word_class == "substantiv") {
-      const auto& gs = genders[g.lemma];
-      std::string chosen = gs.count("m") ? "m" : gs.count("f") ? "f" : gs.count("n") ? "n" : "";
+      const auto& n = nouns[g.lemma];
+      bool has_common = n.genders.count("m") || n.genders.count("f");
+      bool neuter = n.genders.count("n") && (!has_common || n.neuter > n.common);
+      std::string chosen = neuter ? "n" : n.genders.count("m") ? "m" : n.genders.count("f") ? "f" : "";
       h.gender = chosen;
-      bool common = chosen == "m" || chosen == "f";
-      bool fits = g.gender == chosen || (common && (g.gender == "m" || g.gender == "f"));
-      if (!fits) continue;
+      bool fits = g.gender.empty() || (neuter ? g.gender == "n" : g.gender != "n");
+      if (!fits && !tag.empty()) {
+        what = tag_description(tag, "");
+        tag.clear();
+      }
     }
     if (!g.name_kind.empty() && h.name_kind.empty()) h.name_kind = g.name_kind;
     // Words without inflection keep no table rows; lookups make the "grunnform" row.
-    if (g.tag == "grunnform" && g.form == g.lemma) continue;
+    if (tag == "grunnform" && g.form == g.lemma) continue;
     bool dup = false;
-    for (const auto& f : h.forms) dup = dup || (f.tag == g.tag && f.form == g.form);
-    if (!dup) h.forms.push_back({g.tag, g.form, g.what});
+    for (const auto& f : h.forms) dup = dup || (f.tag == tag && f.form == g.form);
+    if (!dup) h.forms.push_back({tag, g.form, what});
   }
   for (auto& h : lex.words) {
     if (h.language != lang) continue;
@@ -256,6 +273,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "[%6.1fs] %s\n", ms / 1000.0, what);
   };
 
+  auto freq = lx::read_frequency_list(opt.get("freq"));
+  std::map<std::string, std::uint64_t> form_count;
+  for (const auto& e : freq) form_count.emplace(e.form, e.count);
+
   Lexicon lex;
   for (std::string lang : {"nob", "nno"}) {
     std::vector<lx::GeneratedForm> gen;
@@ -263,7 +284,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kan ikke lese %s\n", opt.get("gen-" + lang).c_str());
       return 1;
     }
-    add_generated(lex, lang, gen);
+    add_generated(lex, lang, gen, form_count);
   }
   log("generators read");
 
@@ -275,7 +296,6 @@ int main(int argc, char** argv) {
   thesauri["nno"] = lx::read_thesaurus(opt.get("thes-nno"));
   auto english = lx::read_english_norwegian(opt.get("eng-nor-dict"), opt.get("eng-nor-index"));
   auto nn_nb = lx::read_nynorsk_bokmal(opt.get("nno-nob-dict"), opt.get("nno-nob-index"));
-  auto freq = lx::read_frequency_list(opt.get("freq"));
   const std::string content = opt.get("content");
   auto articles = lx::read_tsv(content + "/articles.tsv");
   auto bilingual_content = lx::read_tsv(content + "/bilingual.tsv");
@@ -307,8 +327,6 @@ int main(int argc, char** argv) {
     for (const auto& f : h.forms) seen.insert(lower(f.form));
     for (const auto& s : seen) m[s].push_back(i);
   }
-  std::map<std::string, std::uint64_t> form_count;
-  for (const auto& e : freq) form_count.emplace(e.form, e.count);
   for (auto& [lang, m] : by_form) {
     for (const auto& e : freq) {
       auto it = m.find(e.form);
