@@ -201,6 +201,7 @@ void add_generated(Lexicon& lex, const std::string& lang, const std::vector<lx::
   // table row. Within common gender, masculine comes before feminine, as in the dictionaries.
   struct Groups {
     std::set<std::string> genders;
+    std::set<std::string> common_forms, neuter_forms;
     std::uint64_t common = 0, neuter = 0;
   };
   std::map<std::string, Groups> nouns;
@@ -208,9 +209,18 @@ void add_generated(Lexicon& lex, const std::string& lang, const std::vector<lx::
     if (g.word_class != "substantiv" || g.gender.empty()) continue;
     auto& n = nouns[g.lemma];
     n.genders.insert(g.gender);
-    auto it = form_count.find(lower(g.form));
-    std::uint64_t c = it == form_count.end() ? 0 : it->second;
-    (g.gender == "n" ? n.neuter : n.common) += c;
+    (g.gender == "n" ? n.neuter_forms : n.common_forms).insert(lower(g.form));
+  }
+  // Only the forms that tell the groups apart count ("faren" against "faret", not "far").
+  auto count_of = [&](const std::string& f) {
+    auto it = form_count.find(f);
+    return it == form_count.end() ? std::uint64_t{0} : it->second;
+  };
+  for (auto& [lemma, n] : nouns) {
+    for (const auto& f : n.common_forms)
+      if (!n.neuter_forms.count(f)) n.common += count_of(f);
+    for (const auto& f : n.neuter_forms)
+      if (!n.common_forms.count(f)) n.neuter += count_of(f);
   }
   for (const auto& g : gen) {
     Headword& h = lex.get(lang, g.lemma, g.word_class);
@@ -316,33 +326,47 @@ int main(int argc, char** argv) {
     if (!g.empty()) h.gender = g;
   }
 
-  // Frequency: every headword collects the counts of its forms; a spelling shared by several
-  // headwords is shared out by class weight, with a headword's own base form counting double.
-  std::map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> by_form;
+  // Frequency: every headword collects the counts of its forms. A spelling shared by several
+  // headwords is shared out by class weight, a headword's own base form counting double, and
+  // by how used each headword already is: three rounds, each weighting by the last round's
+  // totals, so "gjør" goes to "gjøre" rather than to the rare "gjø". Imperatives (which
+  // coincide with stems, "ting", "mann") are known spellings but collect nothing.
+  std::map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> by_form, counted;
   for (std::size_t i = 0; i < lex.words.size(); ++i) {
     const Headword& h = lex.words[i];
-    auto& m = by_form[h.language];
-    std::set<std::string> seen;
-    seen.insert(lower(h.word));
-    for (const auto& f : h.forms) seen.insert(lower(f.form));
-    for (const auto& s : seen) m[s].push_back(i);
-  }
-  for (auto& [lang, m] : by_form) {
-    for (const auto& e : freq) {
-      auto it = m.find(e.form);
-      if (it == m.end()) continue;
-      double total = 0;
-      std::vector<double> w;
-      for (auto i : it->second) {
-        const Headword& h = lex.words[i];
-        double x = class_weight(h.word_class) * (lower(h.word) == e.form ? 2.0 : 1.0);
-        w.push_back(x);
-        total += x;
-      }
-      for (std::size_t j = 0; j < it->second.size(); ++j)
-        lex.words[it->second[j]].score += static_cast<double>(e.count) * w[j] / total;
+    std::set<std::string> all, used;
+    all.insert(lower(h.word));
+    used.insert(lower(h.word));
+    for (const auto& f : h.forms) {
+      all.insert(lower(f.form));
+      if (f.what != "imperativ") used.insert(lower(f.form));
     }
+    for (const auto& s : all) by_form[h.language][s].push_back(i);
+    for (const auto& s : used) counted[h.language][s].push_back(i);
   }
+  std::vector<double> previous(lex.words.size(), 0.0);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<double> next(lex.words.size(), 0.0);
+    for (auto& [lang, m] : counted) {
+      for (const auto& e : freq) {
+        auto it = m.find(e.form);
+        if (it == m.end()) continue;
+        double total = 0;
+        std::vector<double> w;
+        for (auto i : it->second) {
+          const Headword& h = lex.words[i];
+          double x = class_weight(h.word_class) * (lower(h.word) == e.form ? 2.0 : 1.0);
+          if (round > 0) x *= previous[i] + 1.0;
+          w.push_back(x);
+          total += x;
+        }
+        for (std::size_t j = 0; j < it->second.size(); ++j)
+          next[it->second[j]] += static_cast<double>(e.count) * w[j] / total;
+      }
+    }
+    previous = std::move(next);
+  }
+  for (std::size_t i = 0; i < lex.words.size(); ++i) lex.words[i].score = previous[i];
   // Evidence beyond the list: a word that is the last part of many compounds in the standard
   // word list is in common use. Each list word credits the headwords of its longest known
   // tail (head and tail of at least three letters), one point per list word.
