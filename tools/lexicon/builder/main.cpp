@@ -13,6 +13,7 @@
 #include <tuple>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "analyses.h"
@@ -252,6 +253,60 @@ void add_generated(Lexicon& lex, const std::string& lang, const std::vector<lx::
   }
 }
 
+// Compounds of the standard word list that the generators lack ("opposisjonsrolle"): the
+// longest tail that is a table form of a noun, verb or adjective gives the compound's class,
+// gender and paradigm (the head stays as written). A compound is added only when the word
+// list also has its base form, and it keeps only the forms the word list has.
+void add_listed_compounds(Lexicon& lex, const std::string& lang, const std::set<std::string>& list) {
+  std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> tails;
+  const std::size_t existing = lex.words.size();
+  std::unordered_set<std::string> known;
+  for (std::size_t i = 0; i < existing; ++i) {
+    const Headword& h = lex.words[i];
+    if (h.language != lang) continue;
+    known.insert(h.word);
+    for (std::size_t k = 0; k < h.forms.size(); ++k) known.insert(h.forms[k].form);
+    if (h.word_class != "substantiv" && h.word_class != "verb" && h.word_class != "adjektiv") continue;
+    for (std::size_t k = 0; k < h.forms.size(); ++k)
+      if (!h.forms[k].tag.empty()) tails[h.forms[k].form].emplace_back(i, k);
+  }
+  std::map<std::string, std::pair<std::string, std::size_t>> found;  // compound -> (head, base)
+  for (const auto& w : list) {
+    if (known.count(w)) continue;
+    auto cps = lumora::unicode::decode(w);
+    if (cps.size() < 7) continue;
+    for (std::size_t cut = 3; cut + 4 <= cps.size(); ++cut) {
+      auto it = tails.find(lumora::unicode::encode(std::u32string_view(cps).substr(cut)));
+      if (it == tails.end()) continue;
+      std::string head = lumora::unicode::encode(std::u32string_view(cps).substr(0, cut));
+      if (head.back() == '-') break;
+      for (const auto& [i, k] : it->second) {
+        (void)k;
+        std::string compound = head + lex.words[i].word;
+        if (list.count(compound) && !known.count(compound)) found.emplace(compound, std::make_pair(head, i));
+      }
+      break;
+    }
+  }
+  for (const auto& [compound, hb] : found) {
+    const auto& [head, base] = hb;
+    Headword h;
+    h.word = compound;
+    h.language = lang;
+    h.word_class = lex.words[base].word_class;
+    h.gender = lex.words[base].gender;
+    h.see_also = lex.words[base].word;
+    for (const auto& f : lex.words[base].forms) {
+      std::string form = head + f.form;
+      if (f.tag.empty() || !list.count(form)) continue;
+      h.forms.push_back({f.tag, form, ""});
+    }
+    if (lex.find(lang, compound, h.word_class)) continue;
+    lex.index.emplace(Lexicon::key(lang, compound, h.word_class), lex.words.size());
+    lex.words.push_back(std::move(h));
+  }
+}
+
 struct Stats {
   std::map<std::string, std::size_t> counts;
 };
@@ -301,6 +356,9 @@ int main(int argc, char** argv) {
   std::map<std::string, std::set<std::string>> word_lists;
   word_lists["nob"] = lx::read_word_list(opt.get("words-nob"));
   word_lists["nno"] = lx::read_word_list(opt.get("words-nno"));
+  add_listed_compounds(lex, "nob", word_lists["nob"]);
+  add_listed_compounds(lex, "nno", word_lists["nno"]);
+  log("listed compounds added");
   std::map<std::string, std::map<std::string, std::vector<std::string>>> thesauri;
   thesauri["nob"] = lx::read_thesaurus(opt.get("thes-nob"));
   thesauri["nno"] = lx::read_thesaurus(opt.get("thes-nno"));
@@ -514,6 +572,7 @@ int main(int argc, char** argv) {
       if (it != kinds.end()) line += " (" + it->second + ")";
     }
     line += ".";
+    if (!h.see_also.empty()) line += " Sammensatt ord med etterleddet «" + h.see_also + "».";
     std::vector<std::string> eng;
     auto it = english_of.find(h.word);
     if (it != english_of.end())

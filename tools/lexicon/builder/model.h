@@ -21,7 +21,8 @@ struct Headword {
   std::string gender;    // "m", "f", "n" or "" (NULL)
   std::string name_kind; // for proper nouns: the analyser's sub-class ("top", "ant", ...)
   std::vector<TaggedForm> forms;
-  // For "oppslagsord" rows: the headwords and forms this spelling stands for.
+  // For "oppslagsord" rows: the headwords and forms this spelling stands for (the definition);
+  // for compounds taken from the word list: the headword of the last part.
   std::string see_also;
   double score = 0;
   double own_score = 0;  // before a Nynorsk word borrows its Bokmål counterpart's count
