@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "lib/paths.h"
+#include "lib/unicode.h"
 
 namespace lumora::db {
 
@@ -20,7 +21,7 @@ static bool exists_quietly(const fs::path& p) {
   return fs::exists(p, ec);
 }
 
-fs::path resolve_seed_db_path(const fs::path& resource_dir, const std::optional<fs::path>& exe_dir) {
+fs::path resolve_seed_db_path_from(const fs::path& resource_dir, const std::optional<fs::path>& exe_dir) {
   const fs::path candidates[] = {
       resource_dir / "resources" / kSeedDbFileName,
       resource_dir / kSeedDbFileName,
@@ -36,7 +37,7 @@ fs::path resolve_seed_db_path(const fs::path& resource_dir, const std::optional<
 fs::path resolve_seed_db_path(const fs::path& resource_dir) {
   std::optional<fs::path> exe_dir;
   if (auto exe = paths::executable_path(); exe && exe->has_parent_path()) exe_dir = exe->parent_path();
-  return resolve_seed_db_path(resource_dir, exe_dir);
+  return resolve_seed_db_path_from(resource_dir, exe_dir);
 }
 
 Lexicon& Lexicon::operator=(Lexicon&& o) noexcept {
@@ -94,7 +95,7 @@ Result<Lexicon> open_lexicon(const fs::path& path) {
     (void)ec;
     return Err{"nul byte found in provided data at position: " + std::string(buf, end)};
   }
-  if (!valid_utf8(native)) return Err{"Invalid path: " + native};
+  if (!valid_utf8(native)) return Err{"Invalid path: " + unicode::encode(unicode::decode(native))};
 
   use_page_arena_once();
   sqlite3* raw = nullptr;

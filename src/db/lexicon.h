@@ -20,7 +20,7 @@ inline constexpr const char* kSeedDbFileName = "lumora_seed.db";
 // The first existing of: <resources>/resources/lumora_seed.db, <resources>/lumora_seed.db,
 // ./resources/lumora_seed.db, <exe dir>/resources/lumora_seed.db, <exe dir>/lumora_seed.db;
 // the first when none exists. The executable's folder is injectable for tests.
-std::filesystem::path resolve_seed_db_path(const std::filesystem::path& resource_dir,
+std::filesystem::path resolve_seed_db_path_from(const std::filesystem::path& resource_dir,
                                            const std::optional<std::filesystem::path>& exe_dir);
 std::filesystem::path resolve_seed_db_path(const std::filesystem::path& resource_dir);
 

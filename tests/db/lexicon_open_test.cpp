@@ -9,7 +9,7 @@
 namespace fs = std::filesystem;
 using lumora::db::open_lexicon;
 using lumora::db::prepare;
-using lumora::db::resolve_seed_db_path;
+using lumora::db::resolve_seed_db_path_from;
 using lumora::testing::FixtureLexicon;
 using lumora::testing::TempDir;
 
@@ -28,26 +28,38 @@ TEST(ResolveSeedDbPath, CandidatesInOrder) {
   fs::create_directories(exe);
 
   // Nothing anywhere: the first candidate.
-  EXPECT_EQ(resolve_seed_db_path(res, exe), res / "resources" / "lumora_seed.db");
+  EXPECT_EQ(resolve_seed_db_path_from(res, exe), res / "resources" / "lumora_seed.db");
 
   touch(exe / "lumora_seed.db");
-  EXPECT_EQ(resolve_seed_db_path(res, exe), exe / "lumora_seed.db");
+  EXPECT_EQ(resolve_seed_db_path_from(res, exe), exe / "lumora_seed.db");
   touch(exe / "resources" / "lumora_seed.db");
-  EXPECT_EQ(resolve_seed_db_path(res, exe), exe / "resources" / "lumora_seed.db");
+  EXPECT_EQ(resolve_seed_db_path_from(res, exe), exe / "resources" / "lumora_seed.db");
   touch(res / "lumora_seed.db");
-  EXPECT_EQ(resolve_seed_db_path(res, exe), res / "lumora_seed.db");
+  EXPECT_EQ(resolve_seed_db_path_from(res, exe), res / "lumora_seed.db");
   touch(res / "resources" / "lumora_seed.db");
-  EXPECT_EQ(resolve_seed_db_path(res, exe), res / "resources" / "lumora_seed.db");
+  EXPECT_EQ(resolve_seed_db_path_from(res, exe), res / "resources" / "lumora_seed.db");
 
   // Without a known executable folder, candidates 4 and 5 never exist.
   TempDir other;
-  EXPECT_EQ(resolve_seed_db_path(other.path(), std::nullopt), other.path() / "resources" / "lumora_seed.db");
+  EXPECT_EQ(resolve_seed_db_path_from(other.path(), std::nullopt), other.path() / "resources" / "lumora_seed.db");
+}
+
+TEST(ResolveSeedDbPath, WorkingFolderIsTheThirdCandidate) {
+  TempDir cwd;
+  TempDir exe;
+  touch(cwd.path() / "resources" / "lumora_seed.db");
+  touch(exe.path() / "lumora_seed.db");
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd.path());
+  const fs::path found = resolve_seed_db_path_from(exe.path() / "none", exe.path());
+  fs::current_path(before);
+  EXPECT_EQ(found, fs::path("resources") / "lumora_seed.db");
 }
 
 TEST(ResolveSeedDbPath, FolderCountsAsExisting) {
   TempDir tmp;
   fs::create_directories(tmp.path() / "lumora_seed.db");
-  EXPECT_EQ(resolve_seed_db_path(tmp.path(), std::nullopt), tmp.path() / "lumora_seed.db");
+  EXPECT_EQ(resolve_seed_db_path_from(tmp.path(), std::nullopt), tmp.path() / "lumora_seed.db");
 }
 
 TEST(OpenLexicon, MissingFileFailsAndCreatesNothing) {
