@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -164,6 +167,83 @@ std::string unescape_lines(const std::string& s) {
     }
   }
   return out;
+}
+
+// written/*.tsv: word, word_class, gender, definition (senses split by " | "), examples,
+// synonyms, dyslexia_note; Bokmål. Files in name order; the first article of a headword wins.
+std::vector<lx::TsvRow> read_written_articles(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.path().extension() == ".tsv") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    // Named words first, then the bands from the top of the frequency list, then the later ones.
+    auto rank = [](const std::string& f) {
+      auto name = std::filesystem::path(f).filename().string();
+      return name.rfind("named", 0) == 0 ? 0 : name.rfind("band", 0) == 0 ? 1 : 2;
+    };
+    return std::make_pair(rank(a), a) < std::make_pair(rank(b), b);
+  });
+  std::vector<lx::TsvRow> out;
+  std::set<std::string> seen;
+  for (const auto& f : files) {
+    for (auto row : lx::read_tsv(f)) {
+      const std::string word = row["word"], cls = row["word_class"];
+      if (word.empty() || cls.empty() || row["definition"].empty()) continue;
+      if (!seen.insert(word + "\t" + cls).second) continue;
+      std::string numbered;
+      int n = 0;
+      for (const auto& sense : split_list(row["definition"], " | ")) {
+        if (sense.empty()) continue;
+        if (n) numbered += "\n";
+        numbered += std::to_string(++n) + ". " + sense;
+      }
+      row["definition"] = numbered;
+      row["language"] = "nob";
+      out.push_back(std::move(row));
+    }
+  }
+  return out;
+}
+
+// bilingual/<lang>.tsv (one file per target language, each in the Norwegian word's frequency
+// order, conjugations as a JSON array): interleaved row by row after the rows already read,
+// so the most frequent words of every language get the low ids whose tables are searched.
+void append_written_bilingual(std::vector<lx::TsvRow>& rows, const std::string& folder) {
+  std::vector<std::pair<std::string, std::vector<lx::TsvRow>>> per_lang;
+  for (const char* lang : {"de", "es", "fr"}) {
+    auto file = lx::read_tsv(folder + "/" + lang + ".tsv");
+    if (!file.empty()) per_lang.emplace_back(lang, std::move(file));
+  }
+  std::set<std::string> seen;
+  for (const auto& r : rows) seen.insert(r.at("source_word") + "\t" + r.at("target_lang") + "\t" + r.at("translation"));
+  for (std::size_t i = 0;; ++i) {
+    bool any = false;
+    for (auto& [lang, file] : per_lang) {
+      if (i >= file.size()) continue;
+      any = true;
+      lx::TsvRow row = file[i];
+      row["source_lang"] = "no";
+      row["target_lang"] = lang;
+      if (!seen.insert(row["source_word"] + "\t" + lang + "\t" + row["translation"]).second) continue;
+      // The table reader takes "label=form=pronunciation" rows split by " | ".
+      std::string table;
+      auto parsed = nlohmann::json::parse(row["conjugations"], nullptr, false);
+      if (parsed.is_array()) {
+        for (const auto& item : parsed) {
+          if (!item.is_object() || !item.contains("label") || !item.contains("form")) continue;
+          if (!item["label"].is_string() || !item["form"].is_string()) continue;
+          if (!table.empty()) table += " | ";
+          table += item["label"].get<std::string>() + "=" + item["form"].get<std::string>();
+          if (item.contains("transliteration") && item["transliteration"].is_string())
+            table += "=" + item["transliteration"].get<std::string>();
+        }
+      }
+      row["conjugations"] = table;
+      rows.push_back(std::move(row));
+    }
+    if (!any) break;
+  }
 }
 
 class Lexicon {
@@ -366,7 +446,11 @@ int main(int argc, char** argv) {
   auto nn_nb = lx::read_nynorsk_bokmal(opt.get("nno-nob-dict"), opt.get("nno-nob-index"));
   const std::string content = opt.get("content");
   auto articles = lx::read_tsv(content + "/articles.tsv");
+  // The written articles of written/ (senses split by " | ") only fill headwords the data
+  // has; a headword written twice keeps its first article.
+  auto written_articles = read_written_articles(content + "/written");
   auto bilingual_content = lx::read_tsv(content + "/bilingual.tsv");
+  append_written_bilingual(bilingual_content, content + "/bilingual");
   log("sources read");
 
   // Written headwords that the data lacks join the lexicon first, so they are ranked and
@@ -611,7 +695,19 @@ int main(int argc, char** argv) {
       }
     }
   }
-  // Written articles replace the composed ones.
+  // Written articles replace the composed ones; articles.tsv last, so it wins.
+  {
+    std::set<std::string> seen;
+    for (const auto& row : articles) seen.insert(row.at("word") + "\t" + row.at("word_class"));
+    std::vector<lx::TsvRow> merged;
+    for (auto& row : written_articles) {
+      if (!seen.insert(row.at("word") + "\t" + row.at("word_class")).second) continue;
+      if (!lex.find(row.at("language"), row.at("word"), row.at("word_class"))) continue;
+      merged.push_back(std::move(row));
+    }
+    merged.insert(merged.end(), articles.begin(), articles.end());
+    articles = std::move(merged);
+  }
   for (const auto& row : articles) {
     Headword* h = lex.find(row.at("language"), row.at("word"), row.at("word_class"));
     if (!h) continue;
