@@ -144,7 +144,9 @@ def apertium_warnings(rows):
         if not classes:
             warnings.append(f"{where}: {word}: unknown to the analyser as a headword")
             continue
-        if wclass not in classes:
+        if wclass in ("substantiv", "verb", "adjektiv") and wclass not in classes:
+            # the analyser files many adverbs and numerals under other
+            # classes; only the open classes are worth a warning
             warnings.append(f"{where}: {word}: class {wclass}, analyser has {sorted(classes)}")
         if wclass == "substantiv" and genders:
             expect = "f" if "f" in genders else ("n" if genders == {"n"} else "m")
