@@ -6,13 +6,15 @@ Usage: validate.py [--apertium] [FILE ...]   (default: every *.tsv here)
 Checks: header, seven columns, word class and gender from the fixed sets,
 gender only on nouns, no empty word or definition, at most three senses,
 one to three examples, no "•" outside the note, note parts in order
-(Uttale, Opprinnelse, tips), no duplicate word + class across all files.
+(Uttale, Opprinnelse, tips), "Dobbel x" tips that match their word,
+no duplicate word + class across all files.
 With --apertium, also compares noun genders and word classes with the
 Bokmål analyser of apertium-nno-nob (lt-proc) and prints disagreements as
 warnings; these need a human look, they are not errors.
 """
 import glob
 import os
+import re
 import subprocess
 import sys
 
@@ -26,9 +28,21 @@ SEP = " | "
 ANALYSER = "/usr/share/apertium/apertium-nno-nob/nob-nno.automorf.bin"
 
 
+def check_tip(part):
+    """A "Dobbel x" tip must name a letter that is doubled in a quoted word."""
+    quoted = [q.lower() for q in re.findall(r"«([^»]+)»", part)]
+    if not quoted:
+        return []
+    return [f"tip claims double {x!r}, not in {quoted}"
+            for x in re.findall(r"[Dd]obbel ([a-zæøå])\b", part)
+            if not any(x * 2 in q for q in quoted)]
+
+
 def check_note(note):
     problems = []
     parts = [p.strip() for p in note.split("•")]
+    for p in parts:
+        problems.extend(check_tip(p))
     if any(not p for p in parts):
         problems.append("empty part in note")
     if note != " • ".join(parts):
