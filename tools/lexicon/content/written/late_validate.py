@@ -27,6 +27,16 @@ def split_parts(text):
     return [p.strip() for p in text.split(" | ")]
 
 
+def checked_parts(text, name, most, where, errors):
+    """Split a " | " list, report empty parts or too many; return the parts."""
+    parts = split_parts(text)
+    if not text or any(not p for p in parts):
+        errors.append(f"{where}: empty {name}")
+    if len(parts) > most:
+        errors.append(f"{where}: {len(parts)} {name}s (at most {most})")
+    return parts
+
+
 def check_row(cols, where, errors):
     word, cls, gender, definition, examples, synonyms, note = cols
     for name, value in zip(HEADER, cols):
@@ -41,19 +51,11 @@ def check_row(cols, where, errors):
             errors.append(f"{where}: noun without gender m/f/n («{gender}»)")
     elif gender:
         errors.append(f"{where}: gender «{gender}» on a {cls}")
-    senses = split_parts(definition)
-    if not definition or any(not s for s in senses):
-        errors.append(f"{where}: empty definition or sense")
-    if len(senses) > MAX_SENSES:
-        errors.append(f"{where}: {len(senses)} senses (at most {MAX_SENSES})")
+    senses = checked_parts(definition, "sense", MAX_SENSES, where, errors)
     for s in senses:
         if re.match(r"^\d+[.)]", s):
             errors.append(f"{where}: sense starts with a number: «{s}»")
-    ex = split_parts(examples)
-    if not examples or any(not e for e in ex):
-        errors.append(f"{where}: empty example")
-    if len(ex) > MAX_EXAMPLES:
-        errors.append(f"{where}: {len(ex)} examples (at most {MAX_EXAMPLES})")
+    checked_parts(examples, "example", MAX_EXAMPLES, where, errors)
     if synonyms:
         syns = [s.strip() for s in synonyms.split(",")]
         if any(not s for s in syns):
