@@ -1,0 +1,27 @@
+#pragma once
+// The update check: ask the feed, compare, and stage a newer signed installer.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/records.h"
+#include "updater/config.h"
+#include "updater/fetcher.h"
+
+namespace lumora::updater {
+
+inline constexpr std::chrono::seconds kFeedMaxTime{10};
+inline constexpr std::chrono::seconds kInstallerMaxTime{180};
+inline constexpr std::size_t kFeedMaxBytes = 1 << 20;
+
+// The detached signature lies beside the installer: its path with ".sig" added.
+std::string signature_url(std::string_view link);
+
+// Never fails: whatever goes wrong answers the on-disk status.
+UpdateStatus check_for_updates(const UpdaterConfig& config, Fetcher& fetcher,
+                               const std::optional<std::filesystem::path>& exe,
+                               const std::filesystem::path& app_data_dir, bool seb_detected);
+
+}  // namespace lumora::updater

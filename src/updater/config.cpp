@@ -1,0 +1,45 @@
+#include "updater/config.h"
+
+#include <mutex>
+
+#include "lib/settings.h"
+#include "lib/unicode.h"
+#include "updater/signature.h"
+
+namespace lumora::updater {
+
+namespace {
+
+std::mutex g_key_mutex;
+std::string* g_key_override = nullptr;  // never freed
+
+std::optional<std::string> text_setting(const char* key) {
+  auto v = settings::get(key);
+  if (!v) return std::nullopt;
+  std::string t(unicode::trim(*v));
+  if (t.empty()) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+UpdaterConfig config_from_settings() {
+  UpdaterConfig c;
+  c.feed_url = text_setting(kFeedUrlSetting);
+  c.download_page_url = text_setting(kDownloadPageSetting);
+  {
+    std::lock_guard<std::mutex> l(g_key_mutex);
+    c.publisher_key = g_key_override ? *g_key_override : built_in_publisher_key();
+  }
+  c.net.allow_loopback = text_setting(kTestLoopbackSetting) == std::optional<std::string>("1");
+  c.net.ca_file = text_setting(kTestCaFileSetting);
+  return c;
+}
+
+void override_publisher_key(std::string hex) {
+  std::lock_guard<std::mutex> l(g_key_mutex);
+  if (!g_key_override) g_key_override = new std::string();
+  *g_key_override = std::move(hex);
+}
+
+}  // namespace lumora::updater

@@ -1,0 +1,31 @@
+#pragma once
+// Where updates come from and how they are trusted.
+
+#include <optional>
+#include <string>
+
+#include "updater/fetcher.h"
+
+namespace lumora::updater {
+
+inline constexpr const char* kFeedUrlSetting = "update_feed_url";
+inline constexpr const char* kDownloadPageSetting = "download_page_url";
+// Test settings: loopback http and a private CA, for the suites' local update server.
+inline constexpr const char* kTestLoopbackSetting = "update_test_loopback";
+inline constexpr const char* kTestCaFileSetting = "update_test_ca_file";
+
+struct UpdaterConfig {
+  std::optional<std::string> feed_url;           // UPDATE_FEED_URL; none: no check at all
+  std::optional<std::string> download_page_url;  // DOWNLOAD_PAGE_URL
+  std::string publisher_key;                     // Ed25519, 64 hex digits
+  NetPolicy net;
+};
+
+// The settings as they are now, with the publisher key of the build.
+UpdaterConfig config_from_settings();
+
+// For the test suites, which sign their installers with a key made at test time; the program
+// itself never calls this.
+void override_publisher_key(std::string hex);
+
+}  // namespace lumora::updater

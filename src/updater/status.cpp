@@ -1,0 +1,104 @@
+#include "updater/status.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+
+#include "lib/unicode.h"
+#include "updater/version.h"
+
+namespace lumora::updater {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StatusCell {
+  std::mutex mutex;
+  UpdateStatus status = initial_update_status();
+};
+
+StatusCell& cell() {
+  static auto* c = new StatusCell();  // never destroyed: detached threads may still use it
+  return *c;
+}
+
+bool file_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+bool valid_utf8(const std::string& s) { return unicode::encode(unicode::decode(s)) == s; }
+
+}  // namespace
+
+fs::path staging_dir(const fs::path& app_data_dir) { return app_data_dir / "updates" / "staged"; }
+
+std::optional<std::string> staged_update_version(const fs::path& app_data_dir) {
+  const fs::path dir = staging_dir(app_data_dir);
+  if (!file_exists(dir / kStagedVersionFileName) || !file_exists(dir / kInstallerFileName)) return std::nullopt;
+  std::ifstream in(dir / kStagedVersionFileName, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  const std::string text = ss.str();
+  if (!valid_utf8(text)) return std::nullopt;
+  const std::string v(unicode::trim(text));
+  // The text names the temporary copy later, so only a plain version text counts.
+  if (is_safe_version_text(v) && is_newer(v, APP_VERSION)) return v;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return std::nullopt;
+}
+
+bool is_system_install_path(const fs::path& path) {
+  const std::string lowered = unicode::to_lower(path.string());
+  return lowered.find("program files") != std::string::npos || lowered.rfind("/usr/", 0) == 0 ||
+         lowered.rfind("/opt/", 0) == 0;
+}
+
+bool is_portable_install(const std::optional<fs::path>& exe) {
+  if (!exe || exe->empty()) return false;
+  const fs::path folder = exe->parent_path();
+  if (folder.empty()) return false;
+  const bool marked = file_exists(folder / "Start-Lumora.cmd") || file_exists(folder / "resources" / "lumora_seed.db");
+  if (!marked) return false;
+  const std::string lowered = unicode::to_lower(exe->string());
+  return !is_system_install_path(*exe) && lowered.find("programs\\lumora") == std::string::npos;
+}
+
+UpdateStatus initial_update_status() {
+  UpdateStatus s;
+  s.current_version = APP_VERSION;
+  s.latest_version = APP_VERSION;
+  return s;
+}
+
+UpdateStatus read_update_status() {
+  std::lock_guard<std::mutex> l(cell().mutex);
+  return cell().status;
+}
+
+void store_update_status(const UpdateStatus& status) {
+  std::lock_guard<std::mutex> l(cell().mutex);
+  cell().status = status;
+}
+
+UpdateStatus get_update_status(const fs::path& app_data_dir, const std::optional<fs::path>& exe) {
+  const bool portable = is_portable_install(exe);
+  const std::optional<std::string> staged = portable ? std::nullopt : staged_update_version(app_data_dir);
+  std::lock_guard<std::mutex> l(cell().mutex);
+  UpdateStatus& s = cell().status;
+  s.is_portable = portable;
+  if (staged) {
+    s.latest_version = *staged;
+    s.staged_version = *staged;
+    s.update_available = true;
+    s.ready_to_install = true;
+  }
+  return s;
+}
+
+}  // namespace lumora::updater

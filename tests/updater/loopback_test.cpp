@@ -1,0 +1,276 @@
+// The whole update path against a local https server with a certificate made here:
+// feed, download, signature check, staging, and the start of a signed installer script.
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "lib/blocking_pool.h"
+#include "lib/process.h"
+#include "lib/router.h"
+#include "platform/fake/fake_host.h"
+#include "test_support.h"
+#include "updater/check.h"
+#include "updater/commands.h"
+#include "updater/config.h"
+#include "updater/status.h"
+
+namespace fs = std::filesystem;
+using namespace lumora;
+using namespace lumora::updater;
+using lumora::test::read_file;
+using lumora::test::ScopedEnv;
+using lumora::test::TempDir;
+using lumora::test::TestKey;
+using lumora::test::write_file;
+
+namespace {
+
+class LocalServer {
+ public:
+  LocalServer(const fs::path& root, const std::string& scheme, const fs::path& cert, const fs::path& key,
+              const fs::path& work)
+      : scheme_(scheme), port_file_(work / (scheme + ".port")) {
+    // The system's interpreter starts fastest; version managers put slow wrappers first on PATH.
+    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    ProcessSpec desc;
+    desc.argv = {python, LUMORA_TEST_HTTPS_SERVER, root.string(), scheme, port_file_.string(), cert.string(),
+                 key.string()};
+    auto pid = system_process_runner().start_detached(desc);
+    if (pid) pid_ = pid.value();
+  }
+  // Waits until the server has told its port.
+  bool ready() {
+    for (int i = 0; pid_ > 0 && base_.empty() && i < 500; ++i) {
+      if (auto port = read_file(port_file_)) base_ = scheme_ + "://127.0.0.1:" + *port;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !base_.empty();
+  }
+  ~LocalServer() {
+    if (pid_ > 0) ::kill(pid_, SIGTERM);
+  }
+  const std::string& base() const { return base_; }
+
+ private:
+  std::string scheme_;
+  fs::path port_file_;
+  int pid_ = -1;
+  std::string base_;
+};
+
+class LoopbackTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    work_ = new TempDir();
+    const fs::path w = work_->path();
+    ProcessSpec desc;
+    desc.argv = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                 "-keyout", (w / "key.pem").string(), "-out", (w / "cert.pem").string(), "-days", "2", "-subj",
+                 "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"};
+    desc.capture_stderr = true;
+    auto made = system_process_runner().run(desc);
+    ASSERT_TRUE(made.ok() && made.value().success()) << (made.ok() ? made.value().err : made.error());
+    // A second certificate nobody trusts.
+    desc.argv[10] = (w / "other.pem").string();
+    desc.argv[8] = (w / "otherkey.pem").string();
+    ASSERT_TRUE(system_process_runner().run(desc).ok());
+    fs::create_directories(w / "www" / "lumora");
+    https_ = new LocalServer(w / "www", "https", w / "cert.pem", w / "key.pem", w);
+    http_ = new LocalServer(w / "www", "http", w / "cert.pem", w / "key.pem", w);
+    ASSERT_TRUE(https_->ready());
+    ASSERT_TRUE(http_->ready());
+  }
+  static void TearDownTestSuite() {
+    delete https_;
+    delete http_;
+    delete work_;
+  }
+  void SetUp() override {
+    store_update_status(initial_update_status());
+    fs::remove_all(www() / "lumora");
+    fs::create_directories(www() / "lumora");
+    runtime_dir = data.path() / "run";
+    fs::create_directories(runtime_dir);
+    fs::permissions(runtime_dir, fs::perms::owner_all);
+    env.set("XDG_CONFIG_HOME", (data.path() / "config").string())
+        .set("XDG_RUNTIME_DIR", runtime_dir.string())
+        .set("LUMORA_UPDATE_FEED_URL", https_->base() + "/lumora/version.json")
+        .set("LUMORA_DOWNLOAD_PAGE_URL", https_->base() + "/lumora/")
+        .set("LUMORA_UPDATE_TEST_CA_FILE", (work_->path() / "cert.pem").string())
+        .unset("LUMORA_UPDATE_TEST_LOOPBACK");
+    override_publisher_key(key.public_hex());
+  }
+  void TearDown() override {
+    override_publisher_key("");
+    store_update_status(initial_update_status());
+  }
+
+  static fs::path www() { return work_->path() / "www"; }
+  NetPolicy trusted() const { return NetPolicy{false, (work_->path() / "cert.pem").string()}; }
+
+  // Publishes a signed installer script and a feed naming it.
+  fs::path publish(const std::string& version) {
+    const fs::path record = data.path() / "installer-args.txt";
+    const std::string script = lumora::test::recording_installer(record);
+    write_file(www() / "lumora" / "Lumora-Setup.sh", script);
+    write_file(www() / "lumora" / "Lumora-Setup.sh.sig", TestKey::base64(key.sign(script)) + "\n");
+    write_file(www() / "lumora" / "version.json",
+               "{\"version\":\"" + version + "\",\"notes\":\"Nytt i " + version +
+                   "\",\"winInstallerUrl\":\"" + https_->base() + "/redirect/" + https_->base() +
+                   "/lumora/Lumora-Setup.sh\"}\n");
+    return record;
+  }
+
+  // The command body the router runs on a worker, with the state copied after the refresh.
+  Result<UpdateStatus> check_now(bool seb = false) {
+    AppState snapshot;
+    snapshot.app_data_dir = data.path();
+    snapshot.exam.seb_detected = seb;
+    return updater::check_for_updates_now(snapshot);
+  }
+
+  static std::optional<std::string> wait_for(const fs::path& p) {
+    for (int i = 0; i < 250; ++i) {
+      if (auto text = read_file(p)) return text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+  }
+
+  static TempDir* work_;
+  static LocalServer* https_;
+  static LocalServer* http_;
+  TempDir data;
+  TestKey key;
+  ScopedEnv env;
+  fs::path runtime_dir;
+};
+
+TempDir* LoopbackTest::work_ = nullptr;
+LocalServer* LoopbackTest::https_ = nullptr;
+LocalServer* LoopbackTest::http_ = nullptr;
+
+}  // namespace
+
+TEST_F(LoopbackTest, FetcherRules) {
+  write_file(www() / "lumora" / "a.txt", "hei");
+  const std::string a = "/lumora/a.txt";
+  struct Case {
+    const char* name;
+    NetPolicy policy;
+    std::string url;
+    bool ok;
+  };
+  const std::string http = http_->base(), https = https_->base();
+  const Case cases[] = {
+      {"trusted https", trusted(), https + a, true},
+      {"redirect within https", trusted(), https + "/redirect/" + https + a, true},
+      {"untrusted certificate", NetPolicy{false, (work_->path() / "other.pem").string()}, https + a, false},
+      {"system trust does not know it", NetPolicy{}, https + a, false},
+      {"plain http refused", trusted(), http + a, false},
+      {"redirect down to http refused", trusted(), https + "/redirect/" + http + a, false},
+      {"loopback http with the test setting", NetPolicy{true, std::nullopt}, http + a, true},
+      {"missing file", trusted(), https + "/lumora/none.txt", false},
+      {"file scheme", NetPolicy{true, std::nullopt}, "file:///etc/passwd", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = make_curl_fetcher(c.policy);
+    auto text = f->fetch_text(c.url, std::chrono::seconds(10), 1024);
+    EXPECT_EQ(text.ok(), c.ok);
+    if (c.ok && text.ok()) {
+      EXPECT_EQ(text.value(), "hei");
+    }
+  }
+  // Too long for the limit.
+  auto f = make_curl_fetcher(trusted());
+  EXPECT_FALSE(f->fetch_text(https + a, std::chrono::seconds(10), 2).ok());
+  EXPECT_FALSE(url_allowed("http://example.org/x", NetPolicy{true, std::nullopt}));
+  EXPECT_TRUE(url_allowed("http://[::1]:8080/x", NetPolicy{true, std::nullopt}));
+}
+
+TEST_F(LoopbackTest, DownloadThroughARedirectIntoAFile) {
+  write_file(www() / "lumora" / "big.bin", std::string(300000, 'x'));
+  auto f = make_curl_fetcher(trusted());
+  const fs::path dest = data.path() / "dl";
+  ASSERT_TRUE(f->download_file(https_->base() + "/redirect/" + https_->base() + "/lumora/big.bin", dest,
+                               std::chrono::seconds(30)));
+  EXPECT_EQ(fs::file_size(dest), 300000u);
+}
+
+TEST_F(LoopbackTest, FeedDownloadVerifyStageApply) {
+  const fs::path record = publish("1.2.77");
+  auto s = check_now();
+  ASSERT_TRUE(s.ok());
+  EXPECT_TRUE(s.value().update_available);
+  ASSERT_TRUE(s.value().ready_to_install);
+  EXPECT_EQ(s.value().staged_version, "1.2.77");
+  EXPECT_EQ(s.value().release_notes, "Nytt i 1.2.77");
+  EXPECT_EQ(updater::get_update_status(data.path()).value().staged_version, "1.2.77");
+
+  auto launched = updater::apply_staged_update_now(data.path());
+  ASSERT_TRUE(launched.ok()) << launched.error();
+  ASSERT_TRUE(launched.value());
+  const auto args = wait_for(record);
+  ASSERT_TRUE(args);
+  const fs::path exe_dir = fs::read_symlink("/proc/self/exe").parent_path();
+  EXPECT_EQ(*args, "/S\n/D=" + exe_dir.string() + "\n");
+  EXPECT_FALSE(fs::exists(staging_dir(data.path())));
+  EXPECT_TRUE(fs::exists(runtime_dir / "lumora" / "Lumora-Setup-1.2.77.exe"));
+  EXPECT_EQ(fs::status(runtime_dir / "lumora").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(LoopbackTest, ExamBrowserMeansNoNetwork) {
+  publish("1.2.77");
+  auto s = check_now(true);
+  ASSERT_TRUE(s.ok());
+  EXPECT_FALSE(s.value().update_available);
+  EXPECT_FALSE(fs::exists(staging_dir(data.path())));
+}
+
+TEST_F(LoopbackTest, InstallerSignedByAnotherKeyIsDropped) {
+  publish("1.2.77");
+  override_publisher_key(TestKey().public_hex());
+  auto s = check_now();
+  ASSERT_TRUE(s.ok());
+  EXPECT_TRUE(s.value().update_available);
+  EXPECT_FALSE(s.value().ready_to_install);
+  EXPECT_TRUE(fs::is_empty(staging_dir(data.path())));
+}
+
+// The router's answer to a started installer is the end of the process, with exit code 0.
+TEST_F(LoopbackTest, ApplyCommandEndsTheProcessAfterTheStart) {
+  const fs::path record = publish("1.2.77");
+  ASSERT_TRUE(check_now().value().ready_to_install);
+
+  EXPECT_EXIT(
+      {
+        fake::FakeApp app;
+        app.data = data.path();
+        auto main = app.add_window("main");
+        AppState st;
+        st.app_data_dir = data.path();
+        SharedState shared(st);
+        BlockingPool pool;
+        Router router(app, shared, pool);
+        Call call;
+        call.name = "apply_staged_update_now";
+        call.args_json = "{}";
+        call.window = main;
+        call.respond = [](Answer a) {
+          std::fprintf(stderr, "answered %s\n", a.json.c_str());
+          std::_Exit(3);
+        };
+        router.dispatch_command(std::move(call));
+        std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const auto args = wait_for(record);
+  ASSERT_TRUE(args);
+  EXPECT_EQ(args->substr(0, 3), "/S\n");
+  EXPECT_FALSE(fs::exists(staging_dir(data.path())));
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "lib/json_writer.h"
+#include "test_support.h"
+#include "updater/status.h"
+
+namespace fs = std::filesystem;
+using namespace lumora;
+using namespace lumora::updater;
+using lumora::test::TempDir;
+using lumora::test::write_file;
+
+namespace {
+
+void stage(const fs::path& data, std::optional<std::string> version, bool installer = true) {
+  const fs::path dir = staging_dir(data);
+  fs::create_directories(dir);
+  if (version) write_file(dir / kStagedVersionFileName, *version);
+  if (installer) write_file(dir / kInstallerFileName, "installer");
+}
+
+class UpdateStatusTest : public ::testing::Test {
+ protected:
+  void SetUp() override { store_update_status(initial_update_status()); }
+  void TearDown() override { store_update_status(initial_update_status()); }
+  TempDir data;
+};
+
+}  // namespace
+
+TEST_F(UpdateStatusTest, StagedVersionTable) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> version;
+    bool installer;
+    std::optional<std::string> expected;
+    bool folder_stays;
+  };
+  const Case cases[] = {
+      {"newer", "1.2.77", true, "1.2.77", true},
+      {"kept as written", " v1.2.77\n", true, "v1.2.77", true},
+      {"running version", "1.2.76", true, std::nullopt, false},
+      {"older", "1.2.5", true, std::nullopt, false},
+      {"not a plain version", "2.0.0/../../x", true, std::nullopt, false},
+      {"no installer", "1.2.77", false, std::nullopt, true},
+      {"no version file", std::nullopt, true, std::nullopt, true},
+      {"not UTF-8", std::string("1.2.77\xff"), true, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    stage(d.path(), c.version, c.installer);
+    EXPECT_EQ(staged_update_version(d.path()), c.expected);
+    EXPECT_EQ(fs::exists(staging_dir(d.path())), c.folder_stays);
+  }
+  EXPECT_EQ(staged_update_version(data.path() / "missing"), std::nullopt);
+}
+
+TEST_F(UpdateStatusTest, PortableDetection) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    const char* marker;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"usb stick with start script", "E/Lumora", "Start-Lumora.cmd", true},
+      {"lexicon beside it", "E/Lumora", "resources/lumora_seed.db", true},
+      {"no marker", "E/Lumora", nullptr, false},
+      {"under Program Files", "C/Program Files/Lumora", "Start-Lumora.cmd", false},
+      {"under PROGRAM FILES", "C/PROGRAM FILES (x86)/Lumora", "Start-Lumora.cmd", false},
+      {"per-user programs folder", "AppData\\Local\\Programs\\Lumora", "Start-Lumora.cmd", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    const fs::path folder = d.path() / c.folder;
+    fs::create_directories(folder);
+    if (c.marker) write_file(folder / c.marker, "x");
+    EXPECT_EQ(is_portable_install(folder / "lumora"), c.expected);
+  }
+  EXPECT_FALSE(is_portable_install(std::nullopt));
+  EXPECT_FALSE(is_portable_install(fs::path("lumora")));
+  EXPECT_TRUE(is_system_install_path("/usr/lib/lumora"));
+  EXPECT_TRUE(is_system_install_path("/opt/lumora"));
+  EXPECT_FALSE(is_system_install_path("/home/elev/usr/lumora"));
+}
+
+TEST_F(UpdateStatusTest, RefreshOverlaysTheStagedInstaller) {
+  const auto exe = data.path() / "bin" / "lumora";
+  auto s = get_update_status(data.path(), exe);
+  EXPECT_EQ(to_json(s),
+            "{\"currentVersion\":\"1.2.76\",\"latestVersion\":\"1.2.76\",\"updateAvailable\":false,"
+            "\"readyToInstall\":false,\"stagedVersion\":null,\"releaseNotes\":null,\"downloadUrl\":null,"
+            "\"isPortable\":false}");
+
+  UpdateStatus checked = initial_update_status();
+  checked.latest_version = "1.2.80";
+  checked.release_notes = "Nytt";
+  store_update_status(checked);
+  stage(data.path(), "1.2.77");
+  s = get_update_status(data.path(), exe);
+  EXPECT_EQ(s.latest_version, "1.2.77");
+  EXPECT_EQ(s.staged_version, "1.2.77");
+  EXPECT_TRUE(s.update_available);
+  EXPECT_TRUE(s.ready_to_install);
+  EXPECT_EQ(s.release_notes, "Nytt");
+
+  // Gone from the disk: the record keeps what it knew.
+  fs::remove_all(staging_dir(data.path()));
+  s = get_update_status(data.path(), exe);
+  EXPECT_EQ(s.staged_version, "1.2.77");
+  EXPECT_TRUE(s.ready_to_install);
+}
+
+TEST_F(UpdateStatusTest, PortableNeverReportsStaged) {
+  const fs::path folder = data.path() / "stick";
+  write_file(folder / "Start-Lumora.cmd", "x");
+  stage(data.path(), "1.2.77");
+  auto s = get_update_status(data.path(), folder / "lumora");
+  EXPECT_TRUE(s.is_portable);
+  EXPECT_FALSE(s.ready_to_install);
+  EXPECT_EQ(s.staged_version, std::nullopt);
+  EXPECT_TRUE(fs::exists(staging_dir(data.path()) / kInstallerFileName));
+}

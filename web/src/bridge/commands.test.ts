@@ -1,0 +1,227 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { installFakeBridge, rejectWith } from '../test/fakeBridge';
+import * as engine from '../engine';
+import {
+  BUILT_IN_EXAM_STATUS,
+  FALLBACK_UPDATE_STATUS,
+  getAutostartStatus,
+  getExamStatus,
+  getUpdateStatus,
+  insertWordIntoActiveApp,
+  lookupBilingual,
+  lookupWord,
+  openExternalUrl,
+  predictWords,
+  prepareForeignVoice,
+  saveSpeechToFile,
+  setAutostart,
+  setPillWindowMode,
+  speakSelectedText,
+  speakText,
+  stopDictation,
+  togglePauseSpeech,
+  updateCaretPopup,
+} from './commands';
+import { detectDesktopApp, invokeNative } from './native';
+
+function jsonResponse(body: unknown, init: { status?: number; type?: string } = {}) {
+  return new Response(JSON.stringify(body), {
+    status: init.status ?? 200,
+    headers: { 'content-type': init.type ?? 'application/json' },
+  });
+}
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe('native bridge', () => {
+  it('detects the desktop afresh at each call', () => {
+    expect(detectDesktopApp()).toBe(false);
+    installFakeBridge();
+    expect(detectDesktopApp()).toBe(true);
+  });
+
+  it('leaves undefined arguments out and passes the error text on', async () => {
+    const fake = installFakeBridge({ boom: () => Promise.reject('Ugyldig protokoll') });
+    await invokeNative('x', { a: 1, b: undefined, c: null });
+    expect(fake.calls[0]).toEqual({ name: 'x', args: { a: 1, c: null } });
+    await expect(invokeNative('boom')).rejects.toBe('Ugyldig protokoll');
+  });
+});
+
+describe('wrappers on the desktop', () => {
+  it('send the specified arguments with their defaults', async () => {
+    const fake = installFakeBridge({ predict_words: () => [] });
+    await predictWords('sjole');
+    await speakText('hei');
+    await setPillWindowMode({ compact: true });
+    await updateCaretPopup({ visible: false, count: 0 });
+    await stopDictation();
+    await prepareForeignVoice('de');
+    expect(fake.calls).toEqual([
+      { name: 'predict_words', args: { query: 'sjole', language: 'all' } },
+      { name: 'speak_text', args: { text: 'hei', rate: 0.95, lang: 'no' } },
+      {
+        name: 'set_pill_mode',
+        args: { compact: true, dropdownOpen: false, micro: false, suggestionCount: 0, tooltipOpen: false, alwaysOnTopFull: true },
+      },
+      { name: 'update_caret_popup', args: { visible: false, count: 0 } },
+      { name: 'stop_dictation', args: { lang: 'no' } },
+      { name: 'prepare_foreign_voice', args: { lang: 'de' } },
+    ]);
+  });
+
+  it('never prepare a voice for Norwegian or all languages, nor speak a blank text', async () => {
+    const fake = installFakeBridge();
+    for (const lang of ['', 'no', 'all']) await prepareForeignVoice(lang);
+    await speakText('   ');
+    expect(fake.calls).toEqual([]);
+  });
+
+  it('swallow failures with their fallbacks', async () => {
+    const fail = rejectWith('Kunne ikke låse tilstand');
+    installFakeBridge({
+      predict_words: fail,
+      get_exam_status: fail,
+      get_update_status: fail,
+      toggle_pause_speech: fail,
+      insert_word_into_active_app: fail,
+      get_autostart_status: fail,
+      set_autostart: fail,
+      lookup_bilingual: fail,
+      lookup_word: fail,
+    });
+    const local = vi.spyOn(engine, 'predictLocal');
+    expect(await predictWords('sk', 'nno')).toEqual([]);
+    expect(local).toHaveBeenCalledWith('sk', 'nno');
+    expect(await getExamStatus()).toEqual(BUILT_IN_EXAM_STATUS);
+    expect(await getUpdateStatus()).toEqual({ ...FALLBACK_UPDATE_STATUS, currentVersion: '1.2.76', latestVersion: '1.2.76' });
+    expect(await togglePauseSpeech()).toBe(false);
+    expect(await insertWordIntoActiveApp('ord')).toBe(false);
+    expect(await getAutostartStatus()).toBe(false);
+    expect(await setAutostart(true)).toBe(true);
+    expect(await lookupBilingual('skole')).toEqual([]);
+    expect(await lookupWord('skole')).toBeNull();
+  });
+
+  it('pass on the errors their callers show', async () => {
+    installFakeBridge({
+      speak_selected_text: rejectWith('Ingen tekst er markert'),
+      save_speech_to_file: rejectWith('Kunne ikke skrive filen'),
+    });
+    await expect(speakSelectedText()).rejects.toBe('Ingen tekst er markert');
+    await expect(saveSpeechToFile('tekst')).rejects.toBe('Kunne ikke skrive filen');
+  });
+
+  it('print a failed layout request to the console', async () => {
+    installFakeBridge({ set_pill_mode: rejectWith('window gone') });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await setPillWindowMode({ compact: false });
+    expect(error).toHaveBeenCalledWith('[setPillWindowMode] Error:', 'window gone');
+  });
+
+  it('write the autostart mirror before asking the program', async () => {
+    let mirrorAtCall: string | null = null;
+    installFakeBridge({
+      set_autostart: () => {
+        mirrorAtCall = localStorage.getItem('lumora-autostart');
+        return false;
+      },
+    });
+    expect(await setAutostart(true)).toBe(false);
+    expect(mirrorAtCall).toBe('true');
+  });
+
+  it('keep a found entry and fill its missing cross references from the page', async () => {
+    installFakeBridge({ lookup_word: () => ({ word: 'skole', language: 'nob', crossRefs: [] }) });
+    const refs = vi.spyOn(engine, 'crossReferences').mockReturnValue([{ word: 'skule', language: 'nno', note: null }]);
+    const entry = await lookupWord('skole', 'nob', false);
+    expect(entry?.crossRefs).toEqual([{ word: 'skule', language: 'nno', note: null }]);
+    expect(refs).toHaveBeenCalledWith('skole', 'nob');
+  });
+});
+
+describe('link fallback', () => {
+  it.each([
+    ['https://example.org/a', true, 'https://example.org/a'],
+    ['  http://example.org  ', true, 'http://example.org/'],
+    ['javascript:alert(1)', false, null],
+    ['file:///etc/passwd', false, null],
+    ['mailto:a@b.no', false, null],
+    ['not a url', false, null],
+  ])('%j opens %j', async (url, opened, href) => {
+    installFakeBridge({ open_external_url: rejectWith('Ugyldig protokoll') });
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    expect(await openExternalUrl(url)).toBe(opened);
+    if (href) expect(open).toHaveBeenCalledWith(href, '_blank', 'noopener,noreferrer');
+    else expect(open).not.toHaveBeenCalled();
+  });
+});
+
+describe('wrappers in a browser', () => {
+  it('take predictions from the local service only when it has some', async () => {
+    const items = [{ word: 'skole', language: 'nob', wordClass: 'substantiv', definition: '', matchReason: 'Eksakt', score: 1 }];
+    const fetchMock = vi.fn(async (_url: string) => jsonResponse(items));
+    vi.stubGlobal('fetch', fetchMock);
+    expect(await predictWords('sjo le', 'nob')).toEqual(items);
+    expect(fetchMock.mock.calls[0][0]).toBe('/__lumora_os?action=predict&q=sjo%20le&lang=nob');
+
+    const local = vi.spyOn(engine, 'predictLocal');
+    fetchMock.mockImplementation(async (_url: string) => jsonResponse([]));
+    expect(await predictWords('x')).toEqual([]);
+    expect(local).toHaveBeenCalledTimes(1);
+  });
+
+  it('accept an empty bilingual answer but fall back when the service is missing', async () => {
+    const local = vi.spyOn(engine, 'lookupBilingualLocal');
+    vi.stubGlobal('fetch', vi.fn(async () => jsonResponse([])));
+    expect(await lookupBilingual('skole')).toEqual([]);
+    expect(local).not.toHaveBeenCalled();
+    vi.stubGlobal('fetch', vi.fn(async () => new Response('nope', { status: 404 })));
+    await lookupBilingual('skole');
+    expect(local).toHaveBeenCalledWith('skole', 'all');
+  });
+
+  it('speak with the browser when the service answers something else than JSON', async () => {
+    vi.stubGlobal('fetch', vi.fn(async () => new Response('<html>', { headers: { 'content-type': 'text/html' } })));
+    const speak = vi.fn();
+    const cancel = vi.fn();
+    vi.stubGlobal('speechSynthesis', { speak, cancel, getVoices: () => [], speaking: false, paused: false });
+    vi.stubGlobal(
+      'SpeechSynthesisUtterance',
+      class {
+        lang = '';
+        rate = 1;
+        voice: unknown = null;
+        constructor(public text: string) {}
+      },
+    );
+    await speakText('Hei der', 1.35, 'ku');
+    expect(cancel).toHaveBeenCalled();
+    expect(speak).toHaveBeenCalledWith(expect.objectContaining({ text: 'Hei der', lang: 'tr-TR', rate: 1.35 }));
+  });
+
+  it('answer from the page itself', async () => {
+    vi.stubGlobal('fetch', vi.fn(async () => Promise.reject(new TypeError('offline'))));
+    expect(await getExamStatus()).toEqual(BUILT_IN_EXAM_STATUS);
+    expect(await getUpdateStatus()).toEqual(FALLBACK_UPDATE_STATUS);
+    await expect(saveSpeechToFile('tekst')).rejects.toBe('Lagring av WAV-fil krever skrivebordsappen.');
+    localStorage.setItem('lumora-autostart', 'true');
+    expect(await getAutostartStatus()).toBe(true);
+    expect(await setAutostart(false)).toBe(false);
+    expect(localStorage.getItem('lumora-autostart')).toBe('false');
+  });
+
+  it('read the version file for the update status', async () => {
+    vi.stubGlobal('fetch', vi.fn(async () => jsonResponse({ version: '1.3.0', notes: 'Nytt' })));
+    expect(await getUpdateStatus()).toEqual({
+      currentVersion: '1.3.0',
+      latestVersion: '1.3.0',
+      updateAvailable: false,
+      readyToInstall: false,
+      stagedVersion: null,
+      releaseNotes: 'Nytt',
+      downloadUrl: expect.stringMatching(/^https:\/\/.+\/lumora\/$/),
+      isPortable: false,
+    });
+  });
+});

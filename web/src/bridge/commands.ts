@@ -1,0 +1,476 @@
+// One wrapper per native command. Each asks detectDesktopApp first; in a plain browser it answers
+// from the page itself. Most wrappers swallow a failed command and answer a fallback; the few whose
+// callers show the error (reading the selection, dictation, saving audio, applying an update)
+// pass the rejection on.
+
+import { APP_VERSION, DOWNLOAD_PAGE_URL } from '../config';
+import { lookupCustomWord } from '../customWords';
+import { crossReferences, lookupBilingualLocal, lookupLocal, predictLocal, searchFulltextLocal } from '../engine';
+import { KEYS, parseFlagOn, readStored, writeStored } from '../settings/storage';
+import type {
+  BilingualEntry,
+  DictationStartResult,
+  ExamStatus,
+  LexiconEntry,
+  LiveTypingState,
+  PredictionItem,
+  SpeechPlaybackState,
+  UpdateStatus,
+} from '../types';
+import {
+  browserSpeechState,
+  cancelBrowserSpeech,
+  speakWithBrowser,
+  startBrowserDictation,
+  stopBrowserDictation,
+  toggleBrowserPause,
+} from './browserSpeech';
+import {
+  serviceBilingual,
+  serviceLookup,
+  servicePredict,
+  serviceReadAloud,
+  serviceSpeak,
+  serviceStop,
+} from './localService';
+import { detectDesktopApp, invokeNative } from './native';
+
+// --- lexicon ---
+
+export async function predictWords(query: string, language = 'all'): Promise<PredictionItem[]> {
+  if (detectDesktopApp()) {
+    try {
+      return await invokeNative<PredictionItem[]>('predict_words', { query, language });
+    } catch {
+      return predictLocal(query, language);
+    }
+  }
+  return (await servicePredict(query, language)) ?? predictLocal(query, language);
+}
+
+export async function searchFulltext(query: string, language = 'all'): Promise<PredictionItem[]> {
+  if (detectDesktopApp()) {
+    try {
+      return await invokeNative<PredictionItem[]>('search_fulltext', { query, language });
+    } catch {
+      return searchFulltextLocal(query, language);
+    }
+  }
+  return searchFulltextLocal(query, language);
+}
+
+function withCrossRefs(entry: LexiconEntry): LexiconEntry {
+  if (Array.isArray(entry.crossRefs) && entry.crossRefs.length > 0) return entry;
+  return { ...entry, crossRefs: crossReferences(entry.word, entry.language) };
+}
+
+/** Callers that pass no exam flag count as exam mode, so personal words are skipped. */
+export async function lookupWord(word: string, language = 'all', examActive = true): Promise<LexiconEntry | null> {
+  const custom = lookupCustomWord(word, examActive);
+  if (custom) return custom;
+  if (detectDesktopApp()) {
+    try {
+      const entry = await invokeNative<LexiconEntry | null>('lookup_word', { word, language });
+      if (entry) return withCrossRefs(entry);
+    } catch {
+      // the page's engine answers instead
+    }
+  }
+  const local = lookupLocal(word, language);
+  if (local) return withCrossRefs(local);
+  // The desktop program serves no local service on its own origin, so only a browser asks it.
+  if (!detectDesktopApp()) {
+    const served = await serviceLookup(word, language);
+    if (served) return withCrossRefs(served);
+  }
+  return null;
+}
+
+export async function lookupBilingual(query: string, targetLang = 'all'): Promise<BilingualEntry[]> {
+  if (detectDesktopApp()) {
+    try {
+      return await invokeNative<BilingualEntry[]>('lookup_bilingual', { query, targetLang });
+    } catch {
+      return lookupBilingualLocal(query, targetLang);
+    }
+  }
+  return (await serviceBilingual(query, targetLang)) ?? lookupBilingualLocal(query, targetLang);
+}
+
+// --- speech ---
+
+async function speakInBrowser(text: string, rate: number, lang: string): Promise<void> {
+  if (await serviceSpeak(text, rate, lang)) return;
+  speakWithBrowser(text, rate, lang);
+}
+
+export async function speakText(text: string, rate = 0.95, lang = 'no'): Promise<void> {
+  if (text.trim() === '') return;
+  if (detectDesktopApp()) {
+    try {
+      await invokeNative('speak_text', { text, rate, lang });
+      return;
+    } catch {
+      // falls through to the browser's ways of speaking
+    }
+  }
+  await speakInBrowser(text, rate, lang);
+}
+
+/** Reads the selected text aloud and answers it. A native failure reaches the caller. */
+export async function speakSelectedText(rate = 0.95, lang = 'no'): Promise<string> {
+  if (detectDesktopApp()) {
+    return await invokeNative<string>('speak_selected_text', { rate, lang });
+  }
+  const served = await serviceReadAloud('selection', rate, lang);
+  if (served !== null) return served;
+  const selected = (window.getSelection?.()?.toString() ?? '').trim();
+  if (selected !== '') {
+    await speakText(selected, rate, lang);
+    return selected;
+  }
+  return speakClipboard(rate, lang);
+}
+
+/** Reads the clipboard aloud and answers its text. A native failure reaches the caller. */
+export async function speakClipboard(rate = 0.95, lang = 'no'): Promise<string> {
+  if (detectDesktopApp()) {
+    return await invokeNative<string>('speak_clipboard', { rate, lang });
+  }
+  const served = await serviceReadAloud('clipboard', rate, lang);
+  if (served !== null) return served;
+  let text = '';
+  try {
+    text = ((await navigator.clipboard?.readText?.()) ?? '').trim();
+  } catch {
+    return '';
+  }
+  if (text !== '') await speakText(text, rate, lang);
+  return text;
+}
+
+export async function stopSpeech(): Promise<void> {
+  if (detectDesktopApp()) {
+    try {
+      await invokeNative('stop_speech');
+      return;
+    } catch {
+      // falls through
+    }
+  }
+  await serviceStop();
+  cancelBrowserSpeech();
+}
+
+export async function getSpeechPlaybackState(): Promise<SpeechPlaybackState> {
+  if (detectDesktopApp()) {
+    try {
+      return await invokeNative<SpeechPlaybackState>('get_speech_playback_state');
+    } catch {
+      // falls through
+    }
+  }
+  return browserSpeechState();
+}
+
+export async function togglePauseSpeech(): Promise<boolean> {
+  if (detectDesktopApp()) {
+    try {
+      return (await invokeNative<boolean>('toggle_pause_speech')) === true;
+    } catch {
+      return false;
+    }
+  }
+  return toggleBrowserPause();
+}
+
+export async function prepareForeignVoice(lang: string): Promise<void> {
+  if (!detectDesktopApp() || lang === '' || lang === 'no' || lang === 'all') return;
+  try {
+    await invokeNative('prepare_foreign_voice', { lang });
+  } catch {
+    // a voice that cannot be prepared is fetched when it is first used
+  }
+}
+
+export async function startDictation(lang = 'no'): Promise<DictationStartResult> {
+  if (detectDesktopApp()) {
+    return await invokeNative<DictationStartResult>('start_dictation');
+  }
+  return startBrowserDictation(lang);
+}
+
+export async function stopDictation(lang = 'no'): Promise<string> {
+  if (detectDesktopApp()) {
+    return await invokeNative<string>('stop_dictation', { lang });
+  }
+  return stopBrowserDictation();
+}
+
+export async function saveSpeechToFile(text: string, rate = 1, lang = 'no'): Promise<string> {
+  if (detectDesktopApp()) {
+    return await invokeNative<string>('save_speech_to_file', { text, rate, lang });
+  }
+  throw 'Lagring av WAV-fil krever skrivebordsappen.';
+}
+
+// --- live typing and the caret popup ---
+
+export async function getLiveTypingState(): Promise<LiveTypingState | null> {
+  if (!detectDesktopApp()) return null;
+  try {
+    return await invokeNative<LiveTypingState>('get_live_typing_state');
+  } catch {
+    return null;
+  }
+}
+
+export async function toggleLiveTyping(enabled: boolean): Promise<LiveTypingState | null> {
+  if (!detectDesktopApp()) return null;
+  try {
+    return await invokeNative<LiveTypingState>('toggle_live_typing', { enabled });
+  } catch {
+    return null;
+  }
+}
+
+/** Types the word into the active program; in a browser it goes to the clipboard. */
+export async function insertWordIntoActiveApp(word: string): Promise<boolean> {
+  if (detectDesktopApp()) {
+    try {
+      return (await invokeNative<boolean>('insert_word_into_active_app', { word })) === true;
+    } catch {
+      return false;
+    }
+  }
+  try {
+    if (!navigator.clipboard?.writeText) return false;
+    await navigator.clipboard.writeText(word);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export async function refreshAccessibilityPermission(): Promise<boolean> {
+  if (!detectDesktopApp()) return true;
+  try {
+    return (await invokeNative<boolean>('refresh_accessibility_permission')) === true;
+  } catch {
+    return false;
+  }
+}
+
+export interface CaretPopupUpdate {
+  visible: boolean;
+  count: number;
+  words?: string[];
+  compact?: boolean;
+}
+
+export async function updateCaretPopup({ visible, count, words, compact }: CaretPopupUpdate): Promise<void> {
+  if (!detectDesktopApp()) return;
+  try {
+    await invokeNative('update_caret_popup', { visible, count, words, compact });
+  } catch {
+    // the popup keeps what it shows
+  }
+}
+
+export async function setCaretPopupPinned(pinned: boolean): Promise<void> {
+  if (!detectDesktopApp()) return;
+  try {
+    await invokeNative('set_caret_popup_pinned', { pinned });
+  } catch {
+    // ignored
+  }
+}
+
+// --- windows ---
+
+export interface PillWindowMode {
+  compact: boolean;
+  dropdownOpen?: boolean;
+  micro?: boolean;
+  suggestionCount?: number;
+  tooltipOpen?: boolean;
+  alwaysOnTopFull?: boolean;
+  visibleButtons?: number;
+}
+
+export async function setPillWindowMode({
+  compact,
+  dropdownOpen = false,
+  micro = false,
+  suggestionCount = 0,
+  tooltipOpen = false,
+  alwaysOnTopFull = true,
+  visibleButtons,
+}: PillWindowMode): Promise<void> {
+  if (!detectDesktopApp()) return;
+  try {
+    await invokeNative('set_pill_mode', {
+      compact,
+      dropdownOpen,
+      micro,
+      suggestionCount,
+      tooltipOpen,
+      alwaysOnTopFull,
+      visibleButtons,
+    });
+  } catch (err) {
+    console.error('[setPillWindowMode] Error:', err);
+  }
+}
+
+export async function hideWindow(): Promise<void> {
+  if (!detectDesktopApp()) return;
+  try {
+    await invokeNative('hide_window');
+  } catch {
+    // ignored
+  }
+}
+
+export async function startWindowDrag(): Promise<void> {
+  if (!detectDesktopApp()) return;
+  try {
+    await invokeNative('start_window_drag');
+  } catch {
+    // ignored
+  }
+}
+
+export async function quitApp(): Promise<void> {
+  if (!detectDesktopApp()) {
+    window.close();
+    return;
+  }
+  try {
+    await invokeNative('quit_app');
+  } catch {
+    // ignored
+  }
+}
+
+// --- autostart ---
+
+export async function getAutostartStatus(): Promise<boolean> {
+  if (!detectDesktopApp()) return parseFlagOn(readStored(KEYS.autostart));
+  try {
+    return (await invokeNative<boolean>('get_autostart_status')) === true;
+  } catch {
+    return false;
+  }
+}
+
+/** Answers the new state; the mirror key is written first, on the desktop too. */
+export async function setAutostart(enable: boolean): Promise<boolean> {
+  writeStored(KEYS.autostart, enable ? 'true' : 'false');
+  if (!detectDesktopApp()) return enable;
+  try {
+    return (await invokeNative<boolean>('set_autostart', { enable })) === true;
+  } catch {
+    return enable;
+  }
+}
+
+// --- exam mode and updates ---
+
+export const BUILT_IN_EXAM_STATUS: Readonly<ExamStatus> = Object.freeze({
+  active: true,
+  sebDetected: false,
+  manualLock: true,
+  networkTerminated: true,
+  statusLabel: 'Eksamensmodus aktiv: Kun godkjent lokal ordbok og talesyntese (0 bytes nettverk)',
+});
+
+export async function getExamStatus(): Promise<ExamStatus> {
+  if (!detectDesktopApp()) return { ...BUILT_IN_EXAM_STATUS };
+  try {
+    return await invokeNative<ExamStatus>('get_exam_status');
+  } catch {
+    return { ...BUILT_IN_EXAM_STATUS };
+  }
+}
+
+export const FALLBACK_UPDATE_STATUS: Readonly<UpdateStatus> = Object.freeze({
+  currentVersion: APP_VERSION,
+  latestVersion: APP_VERSION,
+  updateAvailable: false,
+  readyToInstall: false,
+  stagedVersion: null,
+  releaseNotes: null,
+  downloadUrl: null,
+  isPortable: false,
+});
+
+/** Browser mode: the version file on the page's own origin. */
+async function versionFileStatus(): Promise<UpdateStatus> {
+  try {
+    const response = await fetch(`/lumora/version.json?t=${Date.now()}`, { cache: 'no-store' });
+    if (!response.ok) return { ...FALLBACK_UPDATE_STATUS };
+    const doc: unknown = await response.json();
+    const fields = doc && typeof doc === 'object' ? (doc as Record<string, unknown>) : {};
+    const version = typeof fields.version === 'string' && fields.version !== '' ? fields.version : APP_VERSION;
+    return {
+      currentVersion: version,
+      latestVersion: version,
+      updateAvailable: false,
+      readyToInstall: false,
+      stagedVersion: null,
+      releaseNotes: typeof fields.notes === 'string' ? fields.notes : null,
+      downloadUrl: DOWNLOAD_PAGE_URL,
+      isPortable: false,
+    };
+  } catch {
+    return { ...FALLBACK_UPDATE_STATUS };
+  }
+}
+
+/** Both update commands answer the same way: a browser reads the version file, a failure the built-in status. */
+async function updateStatusCommand(name: 'get_update_status' | 'check_for_updates_now'): Promise<UpdateStatus> {
+  if (!detectDesktopApp()) return versionFileStatus();
+  try {
+    return await invokeNative<UpdateStatus>(name);
+  } catch {
+    return { ...FALLBACK_UPDATE_STATUS };
+  }
+}
+
+export const getUpdateStatus = (): Promise<UpdateStatus> => updateStatusCommand('get_update_status');
+
+/** Never fails towards its caller. */
+export const checkForUpdatesNow = (): Promise<UpdateStatus> => updateStatusCommand('check_for_updates_now');
+
+/** True when the installer was started. A native failure reaches the caller. */
+export async function applyStagedUpdateNow(): Promise<boolean> {
+  if (!detectDesktopApp()) return false;
+  return (await invokeNative<boolean>('apply_staged_update_now')) === true;
+}
+
+// --- links ---
+
+/** Opens only http and https addresses, in a new browsing context without a back reference. */
+function openInBrowser(url: string): boolean {
+  let parsed: URL;
+  try {
+    parsed = new URL(url.trim());
+  } catch {
+    return false;
+  }
+  if (parsed.protocol !== 'http:' && parsed.protocol !== 'https:') return false;
+  window.open(parsed.href, '_blank', 'noopener,noreferrer');
+  return true;
+}
+
+export async function openExternalUrl(url: string): Promise<boolean> {
+  if (detectDesktopApp()) {
+    try {
+      return (await invokeNative<boolean>('open_external_url', { url })) === true;
+    } catch {
+      return openInBrowser(url);
+    }
+  }
+  return openInBrowser(url);
+}
