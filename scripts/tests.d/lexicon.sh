@@ -10,6 +10,13 @@ if [ ! -s "$db" ]; then
   exit 1
 fi
 failures=0
+# The written content's own checks (format, classes, genders, note form, tables).
+for v in written/validate.py written/late_validate.py bilingual/validate.py; do
+  if ! python3 "$root/tools/lexicon/content/$v" >/dev/null; then
+    echo "FEIL: innholdskontrollen $v" >&2
+    failures=$((failures + 1))
+  fi
+done
 # check NAME SQL: the query must return 0.
 check() {
   local got

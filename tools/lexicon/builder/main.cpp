@@ -743,6 +743,10 @@ int main(int argc, char** argv) {
     }
     bilingual.push_back(std::move(b));
   }
+  // Entries with a table first: only the lowest ids have their tables searched, and every
+  // table should be found by the forms in it.
+  std::stable_partition(bilingual.begin(), bilingual.end(),
+                        [](const lx::BilingualRow& b) { return !b.conjugations.empty(); });
   {
     std::set<std::pair<std::string, std::string>> seen;
     for (const auto& b : bilingual)
