@@ -44,18 +44,25 @@ CREATE TABLE bilingual_entries (
 );
 )sql";
 
-// Created after the rows are in, so a bulk load does not maintain them row by row.
+// Created after the rows are in, so a bulk load does not maintain them row by row. The
+// frequency rank rides along in the lemma indexes, and the word in the rank index, so that the
+// ranked, limited candidate selects of prediction and the compound-part lookup read an index
+// alone. The bilingual indexes are on the plain columns: with case-sensitive LIKE a prefix
+// pattern becomes a range on them. The statistics let the full-text search walk headwords by
+// rank and stop at its limit instead of sorting every article that mentions a common word.
 inline constexpr const char* kLexiconIndexSql = R"sql(
-CREATE INDEX idx_lemmata_word ON lemmata(word);
+CREATE INDEX idx_lemmata_word ON lemmata(word, frequency_rank);
 CREATE INDEX idx_lemmata_lower_word ON lemmata(lower(word));
-CREATE INDEX idx_lemmata_norm_word ON lemmata(norm_word);
-CREATE INDEX idx_lemmata_phonetic_key ON lemmata(phonetic_key);
-CREATE INDEX idx_lemmata_rank ON lemmata(frequency_rank);
+CREATE INDEX idx_lemmata_norm_word ON lemmata(norm_word, frequency_rank);
+CREATE INDEX idx_lemmata_phonetic_key ON lemmata(phonetic_key, frequency_rank);
+CREATE INDEX idx_lemmata_rank ON lemmata(frequency_rank, word);
 CREATE INDEX idx_definitions_lemma ON definitions(lemma_id);
 CREATE INDEX idx_inflections_lemma ON inflections(lemma_id);
 CREATE INDEX idx_inflections_norm_form ON inflections(norm_form);
-CREATE INDEX idx_bilingual_source ON bilingual_entries(lower(source_word));
-CREATE INDEX idx_bilingual_translation ON bilingual_entries(lower(translation));
+CREATE INDEX idx_bilingual_source ON bilingual_entries(source_word);
+CREATE INDEX idx_bilingual_translation ON bilingual_entries(translation);
+CREATE INDEX idx_bilingual_transliteration ON bilingual_entries(transliteration);
+ANALYZE;
 )sql";
 
 }  // namespace lumora::db

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace lumora {
 
@@ -96,7 +97,16 @@ Result<std::optional<float>> Args::opt_f32(std::string_view key) const {
   const auto* v = find(key);
   if (!v || v->is_null()) return std::optional<float>{};
   if (!v->is_number()) return frame(key, wrong(*v, "f32"));
-  return std::optional<float>{static_cast<float>(v->get<double>())};
+  // Nearest float. Outside the float range the cast itself is undefined, so the rounding
+  // is done here: up to half an ulp above the largest float it stays the largest float.
+  const double d = v->get<double>();
+  constexpr double kRoundsToInfinity = 3.4028235677973366e38;  // largest float + half an ulp
+  constexpr float kMax = std::numeric_limits<float>::max();
+  if (std::isfinite(d) && std::fabs(d) > kMax) {
+    const float big = std::fabs(d) >= kRoundsToInfinity ? std::numeric_limits<float>::infinity() : kMax;
+    return std::optional<float>{d > 0 ? big : -big};
+  }
+  return std::optional<float>{static_cast<float>(d)};
 }
 
 Result<std::optional<double>> Args::opt_f64(std::string_view key) const {

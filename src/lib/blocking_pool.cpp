@@ -7,12 +7,13 @@ namespace lumora {
 void BlockingPool::submit(std::function<void()> job) {
   std::unique_lock<std::mutex> lock(mutex_);
   jobs_.push_back(std::move(job));
-  if (idle_ == 0 && threads_ < max_threads_) {
+  // Idle workers that have not yet woken count once per queued job: a job never waits
+  // behind another while a thread could still be started for it.
+  if (jobs_.size() > idle_ && threads_ < max_threads_) {
     ++threads_;
     std::thread([this] { worker(); }).detach();
-  } else {
-    cv_.notify_one();
   }
+  cv_.notify_one();
 }
 
 void BlockingPool::worker() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "result.h"
 
@@ -57,6 +58,56 @@ class Window {
   virtual Status emit(std::string_view event, std::string payload_json) = 0;
 };
 
+// A web-view window the program creates at run time (the host creates `main` itself).
+struct WebViewWindowSpec {
+  std::string label;
+  std::string url;  // relative to the program's own origin, e.g. "index.html?caret=1"
+  std::string title;
+  Size inner_size{800, 600};
+  std::optional<Size> min_size;
+  bool visible = true;
+  bool transparent = false;
+  bool decorations = true;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  bool shadow = true;
+  bool accept_first_mouse = false;
+  bool focus_on_show = true;  // false: shown without taking the keyboard focus
+  // Asked before every navigation of the web view; false refuses it.
+  std::function<bool(std::string_view url)> navigation_filter;
+};
+
+// One entry of the tray menu: an item, a separator, or a submenu (non-empty children).
+struct MenuEntry {
+  std::string id;
+  std::string text;
+  bool separator = false;
+  std::vector<MenuEntry> children;
+};
+
+class MenuItem {
+ public:
+  virtual ~MenuItem() = default;
+  virtual Status set_text(std::string_view text) = 0;
+};
+
+class TrayIcon {
+ public:
+  virtual ~TrayIcon() = default;
+  virtual Status set_tooltip(std::string_view text) = 0;
+  // The item of the menu with this id (nullptr when there is none).
+  virtual std::shared_ptr<MenuItem> menu_item(std::string_view id) = 0;
+};
+
+struct TraySpec {
+  std::string id;
+  std::string tooltip;
+  std::vector<MenuEntry> menu;
+  bool menu_on_left_click = true;
+  // Called on the event-loop thread with the id of the chosen item.
+  std::function<void(const std::string& id)> on_menu_event;
+};
+
 class App {
  public:
   virtual ~App() = default;
@@ -68,6 +119,13 @@ class App {
   virtual void run_on_main(std::function<void()> fn) = 0;
   // Ends the process with this exit code; never returns.
   [[noreturn]] virtual void exit_process(int code) = 0;
+
+  // Hosts without windows or a tray of their own (tests, the developer tool) keep these.
+  virtual Result<std::shared_ptr<Window>> create_webview_window(const WebViewWindowSpec&) {
+    return Err{"Verten kan ikke lage vinduer"};
+  }
+  virtual Result<std::shared_ptr<TrayIcon>> create_tray(TraySpec) { return Err{"Verten har ikke systemstatusfelt"}; }
+  virtual std::shared_ptr<TrayIcon> tray_by_id(std::string_view) { return nullptr; }
 };
 
 // Flushes the standard streams and ends the process without running static destructors:

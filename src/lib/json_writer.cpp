@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <unicode/utf8.h>
+
 namespace lumora {
 
 static void append_escaped(std::string& out, std::string_view s);
@@ -60,8 +62,25 @@ void JsonWriter::boolean(bool b) {
 static void append_escaped(std::string& out, std::string_view s) {
   static constexpr char hex[] = "0123456789abcdef";
   out.push_back('"');
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  const auto n = static_cast<int32_t>(s.size());
+  int32_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c >= 0x80) {
+      // Text from other programs (selections, file names) may hold broken UTF-8; the page
+      // can only parse well-formed JSON, so a broken sequence becomes U+FFFD.
+      const int32_t start = i;
+      UChar32 cp;
+      U8_NEXT(p, i, n, cp);
+      if (cp < 0) {
+        out.append("\xEF\xBF\xBD");
+      } else {
+        out.append(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+      }
+      continue;
+    }
+    ++i;
     switch (c) {
       case '"': out.append("\\\""); break;
       case '\\': out.append("\\\\"); break;
@@ -76,7 +95,7 @@ static void append_escaped(std::string& out, std::string_view s) {
           out.push_back(hex[c >> 4]);
           out.push_back(hex[c & 0xF]);
         } else {
-          out.push_back(ch);
+          out.push_back(static_cast<char>(c));
         }
     }
   }

@@ -1,10 +1,19 @@
-#include <iostream>
+// The program's entry: one instance per user, the built-in context, the desktop host and its
+// event loop (all in the host's run_program, which never returns).
 
-#include "lib/process.h"
+#include "platform/linux/host/gtk_host.h"
 
-// Stand-in entry until the desktop host lands: the windows need the web-view host.
+namespace {
+
+// ---- production adapters ----------------------------------------------------------------
+// The subsystems' machine adapters (input hook, audio, ...) are registered here, before the
+// setup sequence starts their threads.
+void install_production_adapters() {}
+
+}  // namespace
+
 int main() {
-  lumora::ignore_sigpipe();
-  std::cerr << "Lumora: skrivebordsvertsprogrammet er ikke bygd ennå.\n";
-  return 0;
+  lumora::host::ProgramOptions options;
+  options.install_adapters = install_production_adapters;
+  lumora::host::run_program(options);
 }

@@ -51,31 +51,31 @@ struct Spawned {
   int in_fd = -1, out_fd = -1, err_fd = -1;
 };
 
-Result<Spawned> spawn(const ProcessSpec& spec, bool new_session) {
-  if (spec.argv.empty()) return Err{"Tomt programnavn"};
+Result<Spawned> spawn(const ProcessSpec& desc, bool new_session) {
+  if (desc.argv.empty()) return Err{"Tomt programnavn"};
   Pipe in, out, err;
-  if ((spec.stdin_data && !in.open()) || (spec.capture_stdout && !out.open()) ||
-      (spec.capture_stderr && !err.open())) {
+  if ((desc.stdin_data && !in.open()) || (desc.capture_stdout && !out.open()) ||
+      (desc.capture_stderr && !err.open())) {
     return Err{std::strerror(errno)};
   }
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  if (spec.stdin_data) {
+  if (desc.stdin_data) {
     posix_spawn_file_actions_adddup2(&fa, in.fd[0], 0);
   } else {
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   }
-  if (spec.capture_stdout) {
+  if (desc.capture_stdout) {
     posix_spawn_file_actions_adddup2(&fa, out.fd[1], 1);
   } else {
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   }
-  if (spec.capture_stderr) {
+  if (desc.capture_stderr) {
     posix_spawn_file_actions_adddup2(&fa, err.fd[1], 2);
   } else {
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   }
-  if (spec.cwd) posix_spawn_file_actions_addchdir_np(&fa, spec.cwd->c_str());
+  if (desc.cwd) posix_spawn_file_actions_addchdir_np(&fa, desc.cwd->c_str());
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -94,9 +94,9 @@ Result<Spawned> spawn(const ProcessSpec& spec, bool new_session) {
   }
   posix_spawnattr_setflags(&attr, flags);
 
-  auto args = spec.argv;
+  auto args = desc.argv;
   auto argv = c_strings(args);
-  auto env_strings = build_env(spec.env);
+  auto env_strings = build_env(desc.env);
   auto envp = c_strings(env_strings);
   pid_t pid = -1;
   int rc = posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), envp.data());
@@ -117,16 +117,16 @@ Result<Spawned> spawn(const ProcessSpec& spec, bool new_session) {
 
 class PosixRunner final : public ProcessRunner {
  public:
-  Result<ProcessOutcome> run(const ProcessSpec& spec) override {
-    auto started = spawn(spec, false);
+  Result<ProcessOutcome> run(const ProcessSpec& desc) override {
+    auto started = spawn(desc, false);
     if (!started) return Err{started.error()};
     Spawned s = started.value();
     ProcessOutcome outcome;
-    const std::string input = spec.stdin_data.value_or("");
+    const std::string input = desc.stdin_data.value_or("");
     std::size_t written = 0;
     if (s.in_fd >= 0) ::fcntl(s.in_fd, F_SETFL, O_NONBLOCK);
     if (s.in_fd >= 0 && input.empty()) { ::close(s.in_fd); s.in_fd = -1; }
-    const auto deadline = spec.timeout ? std::chrono::steady_clock::now() + *spec.timeout
+    const auto deadline = desc.timeout ? std::chrono::steady_clock::now() + *desc.timeout
                                        : std::chrono::steady_clock::time_point::max();
     // Feed stdin and drain both outputs together, so no pipe can fill up and stall.
     while (s.in_fd >= 0 || s.out_fd >= 0 || s.err_fd >= 0) {
@@ -136,7 +136,7 @@ class PosixRunner final : public ProcessRunner {
       if (s.out_fd >= 0) fds[n++] = {s.out_fd, POLLIN, 0};
       if (s.err_fd >= 0) fds[n++] = {s.err_fd, POLLIN, 0};
       int wait_ms = -1;
-      if (spec.timeout) {
+      if (desc.timeout) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) { outcome.timed_out = true; break; }
         wait_ms = static_cast<int>(std::min<long long>(left.count(), 1000));
@@ -177,7 +177,7 @@ class PosixRunner final : public ProcessRunner {
     } else {
       // Outputs are closed; still honour the time limit while waiting for the exit.
       while (true) {
-        pid_t w = ::waitpid(s.pid, &status, spec.timeout ? WNOHANG : 0);
+        pid_t w = ::waitpid(s.pid, &status, desc.timeout ? WNOHANG : 0);
         if (w == s.pid) break;
         if (w < 0 && errno != EINTR) break;
         if (w == 0) {
@@ -200,14 +200,14 @@ class PosixRunner final : public ProcessRunner {
     return outcome;
   }
 
-  Result<int> start_detached(const ProcessSpec& spec) override {
-    ProcessSpec quiet = spec;
+  Result<int> start_detached(const ProcessSpec& desc) override {
+    ProcessSpec quiet = desc;
     quiet.capture_stdout = quiet.capture_stderr = false;
     auto started = spawn(quiet, true);
     if (!started) return Err{started.error()};
     Spawned s = started.value();
     if (s.in_fd >= 0) {
-      const std::string input = spec.stdin_data.value_or("");
+      const std::string input = desc.stdin_data.value_or("");
       std::thread([fd = s.in_fd, input] {
         std::size_t done = 0;
         while (done < input.size()) {

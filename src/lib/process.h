@@ -39,9 +39,9 @@ class ProcessRunner {
  public:
   virtual ~ProcessRunner() = default;
   // Runs to the end. A program that cannot be started is an error with the system's text.
-  virtual Result<ProcessOutcome> run(const ProcessSpec& spec) = 0;
+  virtual Result<ProcessOutcome> run(const ProcessSpec& desc) = 0;
   // Starts in a new session and returns at once; a thread of ours reaps the child.
-  virtual Result<int> start_detached(const ProcessSpec& spec) = 0;
+  virtual Result<int> start_detached(const ProcessSpec& desc) = 0;
 };
 
 // The posix_spawnp runner the program uses.

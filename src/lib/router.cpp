@@ -79,6 +79,15 @@ Answer null_answer() { return Answer::success("null"); }
   if (!var##_read) return Answer::failure(var##_read.error());   \
   auto var = std::move(var##_read.value())
 
+// Runs `expr` with the state locked as `g`, unlocks, then writes the answer: JSON is written
+// only after the lock is released, so a failure while writing cannot break the lock.
+#define LUMORA_HELD(expr)                                            \
+  auto held_guard = ctx.state.lock();                                \
+  if (!held_guard) return Answer::failure(kLockBrokenText);          \
+  auto held_result = [&](AppState* g) { return expr; }(&**held_guard); \
+  held_guard.reset();                                                \
+  return reply(held_result)
+
 #define LUMORA_LOCK(guard)                                       \
   auto guard##_opt = ctx.state.lock();                           \
   if (!guard##_opt) return Answer::failure(kLockBrokenText);     \
@@ -109,8 +118,7 @@ Answer cmd_speak_text(Ctx& ctx) {
 Answer cmd_lookup_word(Ctx& ctx) {
   LUMORA_ARG(word, ctx.args.text("word"));
   LUMORA_ARG(language, ctx.args.opt_text("language"));
-  LUMORA_LOCK(g);
-  return reply(db::lookup_word(g->seed_db_path, word, language));
+  LUMORA_HELD(db::lookup_word(g->seed_db_path, word, language));
 }
 
 Answer cmd_stop_speech(Ctx&) { return reply(tts::stop_speech()); }
@@ -123,8 +131,7 @@ Answer cmd_hide_window(Ctx& ctx) {
 Answer cmd_predict_words(Ctx& ctx) {
   LUMORA_ARG(query, ctx.args.text("query"));
   LUMORA_ARG(language, ctx.args.opt_text("language"));
-  LUMORA_LOCK(g);
-  return reply(db::predict_words(g->seed_db_path, query, language));
+  LUMORA_HELD(db::predict_words(g->seed_db_path, query, language));
 }
 
 Answer cmd_set_pill_mode(Ctx& ctx) {
@@ -165,8 +172,7 @@ Answer cmd_stop_dictation(Ctx& ctx) {
 Answer cmd_search_fulltext(Ctx& ctx) {
   LUMORA_ARG(query, ctx.args.text("query"));
   LUMORA_ARG(language, ctx.args.opt_text("language"));
-  LUMORA_LOCK(g);
-  return reply(db::search_fulltext(g->seed_db_path, query, language));
+  LUMORA_HELD(db::search_fulltext(g->seed_db_path, query, language));
 }
 
 Answer cmd_speak_clipboard(Ctx& ctx) {
@@ -186,14 +192,11 @@ Answer cmd_speak_clipboard(Ctx& ctx) {
 }
 
 Answer cmd_get_exam_status(Ctx& ctx) {
-  LUMORA_LOCK(g);
-  refresh_exam_browser(g->exam);
-  return value(exam::build_exam_status(g->exam));
+  LUMORA_HELD((refresh_exam_browser(g->exam), Result<ExamStatus>(exam::build_exam_status(g->exam))));
 }
 
 Answer cmd_get_voice_packs(Ctx& ctx) {
-  LUMORA_LOCK(g);
-  return reply(tts::get_voice_packs(g->piper_dir));
+  LUMORA_HELD(tts::get_voice_packs(g->piper_dir));
 }
 
 Answer cmd_start_dictation(Ctx& ctx) { return reply(stt::start_dictation(ctx.state)); }
@@ -201,15 +204,13 @@ Answer cmd_start_dictation(Ctx& ctx) { return reply(stt::start_dictation(ctx.sta
 Answer cmd_lookup_bilingual(Ctx& ctx) {
   LUMORA_ARG(query, ctx.args.text("query"));
   LUMORA_ARG(target_lang, ctx.args.text("targetLang"));
-  LUMORA_LOCK(g);
-  return reply(db::lookup_bilingual(g->seed_db_path, query, target_lang));
+  LUMORA_HELD(db::lookup_bilingual(g->seed_db_path, query, target_lang));
 }
 
 Answer cmd_toggle_exam_mode(Ctx& ctx) {
   LUMORA_ARG(enable, ctx.args.boolean("enable"));
   LUMORA_ARG(pin, ctx.args.text("pin"));
-  LUMORA_LOCK(g);
-  return reply(exam::toggle_exam_mode(g->exam, enable, pin));
+  LUMORA_HELD(exam::toggle_exam_mode(g->exam, enable, pin));
 }
 
 Answer cmd_scrub_pii_preview(Ctx& ctx) {
@@ -218,8 +219,7 @@ Answer cmd_scrub_pii_preview(Ctx& ctx) {
 }
 
 Answer cmd_get_update_status(Ctx& ctx) {
-  LUMORA_LOCK(g);
-  return reply(updater::get_update_status(g->app_data_dir));
+  LUMORA_HELD(updater::get_update_status(g->app_data_dir));
 }
 
 Answer cmd_open_external_url(Ctx& ctx) {
@@ -235,9 +235,9 @@ Answer cmd_open_external_url(Ctx& ctx) {
     return Answer::failure("Ugyldig protokoll");
   }
   // The desktop's URL handler gets the address as one argument; nothing waits for it.
-  ProcessSpec spec;
-  spec.argv = {"xdg-open", trimmed};
-  (void)system_process_runner().start_detached(spec);
+  ProcessSpec desc;
+  desc.argv = {"xdg-open", trimmed};
+  (void)system_process_runner().start_detached(desc);
   return value(true);
 }
 
@@ -267,6 +267,9 @@ Answer cmd_speak_selected_text(Ctx& ctx) {
   {
     LUMORA_LOCK(g);
     snapshot = *g;
+  }
+  if (ctx.window) {
+    if (auto visible = ctx.window->is_visible(); visible && visible.value()) remember_main_window(ctx.window);
   }
   return reply(tts::speak_selected_text(ctx.app, ctx.window, rate, lang, snapshot));
 }
@@ -370,6 +373,7 @@ Answer cmd_quit_app(Ctx& ctx) {
 
 #undef LUMORA_ARG
 #undef LUMORA_LOCK
+#undef LUMORA_HELD
 
 constexpr Command kCommands[] = {
     {"quit_app", false, cmd_quit_app},
@@ -432,7 +436,13 @@ class OneShot {
  public:
   explicit OneShot(std::function<void(Answer)> fn) : fn_(std::move(fn)) {}
   void operator()(Answer a) {
-    if (fn_ && !done_.exchange(true)) fn_(std::move(a));
+    if (!fn_ || done_.exchange(true)) return;
+    try {
+      fn_(std::move(a));
+    } catch (...) {
+      // The host could not deliver the answer; nothing is left to tell, but no exception
+      // may leave a command (an async one would end the process from a worker thread).
+    }
   }
 
  private:

@@ -1,26 +1,73 @@
 #include "tts/commands.h"
 
+#include <exception>
+
+#include "exam/exam.h"
 #include "lib/pending.h"
+#include "lib/unicode.h"
+#include "tts/cleaner.h"
+#include "tts/playback.h"
+#include "tts/selection.h"
+#include "tts/speaking.h"
 
 namespace lumora::tts {
 
-std::filesystem::path resolve_piper_dir(const std::filesystem::path& resource_dir) {
-  return resource_dir / "speech";
-}
-void start_model_warm_up(const std::filesystem::path&) {}
+namespace {
 
-Status speak_text(SharedState&, const std::string&, std::optional<float>, const std::optional<std::string>&) {
-  return not_yet_available();
+constexpr const char* kCaptureFailed = "Feil ved henting av markert tekst: ";
+
+Result<std::string> run_capture() {
+  try {
+    return capture_selection();
+  } catch (const std::exception& e) {
+    return Err{e.what()};
+  } catch (...) {
+    return Err{"ukjent feil"};
+  }
 }
-Status speak_aloud(const std::string&, float, const std::optional<std::string>&, const std::filesystem::path&) {
-  return not_yet_available();
+
+}  // namespace
+
+Status speak_text(SharedState& state, const std::string& text, std::optional<float> rate,
+                  const std::optional<std::string>& lang) {
+  std::filesystem::path piper_dir;
+  bool seb = false;
+  {
+    auto g = state.lock();
+    if (!g) return Err{kLockBrokenText};
+    piper_dir = (*g)->piper_dir;
+    seb = exam::build_exam_status((*g)->exam).seb_detected;
+  }
+  if (lang) prepare_foreign_voice(piper_dir, *lang, seb);
+  return speak_aloud(text, rate.value_or(1.0f), lang, piper_dir);
 }
-Result<std::string> speak_selected_text(App&, std::shared_ptr<Window>, std::optional<float>,
-                                        const std::optional<std::string>&, const AppState&) {
-  return not_yet_available();
+
+Result<std::string> speak_selected_text(App&, std::shared_ptr<Window>, std::optional<float> rate,
+                                        const std::optional<std::string>& lang, const AppState& snapshot) {
+  if (SPEAK_SELECTION_BUSY.exchange(true)) return std::string();
+  const std::uint64_t pending = mark_speech_pending();
+  auto captured = run_capture();
+  SPEAK_SELECTION_BUSY.exchange(false);
+  if (!captured) {
+    clear_flags_if_current(pending);
+    return Err{kCaptureFailed + captured.error()};
+  }
+  const std::string cleaned = clean_text_for_speech(captured.value());
+  if (unicode::trim(cleaned).empty()) {
+    clear_flags_if_current(pending);
+    return std::string();
+  }
+  auto spoken = speak_aloud(cleaned, rate.value_or(1.0f), lang, snapshot.piper_dir);
+  if (!spoken) {
+    clear_flags_if_current(pending);
+    return Err{spoken.error()};
+  }
+  return cleaned;
 }
-Status stop_speech() { return not_yet_available(); }
-bool toggle_pause_speech() { return SPEECH_PAUSED.load(); }
+
+Status stop_speech() { return stop_speech_now(); }
+bool toggle_pause_speech() { return toggle_pause_now(); }
+
 Result<std::string> save_speech_to_file(const std::string&, std::optional<float>,
                                         const std::optional<std::string>&, const AppState&) {
   return not_yet_available();

@@ -71,16 +71,16 @@ std::optional<std::string> read_file(const fs::path& p) {
 class SystemLauncher final : public InstallerLauncher {
  public:
   bool shell_launch(const fs::path& file, const std::vector<std::string>& params, bool elevated) override {
-    ProcessSpec spec;
-    if (elevated) spec.argv.push_back("pkexec");
-    spec.argv.push_back(file.string());
-    spec.argv.insert(spec.argv.end(), params.begin(), params.end());
-    return system_process_runner().start_detached(spec).ok();
+    ProcessSpec desc;
+    if (elevated) desc.argv.push_back("pkexec");
+    desc.argv.push_back(file.string());
+    desc.argv.insert(desc.argv.end(), params.begin(), params.end());
+    return system_process_runner().start_detached(desc).ok();
   }
   Status start_direct(const fs::path& file, const std::string& param_text) override {
-    ProcessSpec spec;
-    spec.argv = {file.string(), param_text};
-    auto started = system_process_runner().start_detached(spec);
+    ProcessSpec desc;
+    desc.argv = {file.string(), param_text};
+    auto started = system_process_runner().start_detached(desc);
     if (!started) return Err{started.error()};
     return ok_status();
   }

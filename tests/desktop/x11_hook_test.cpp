@@ -27,12 +27,12 @@ namespace {
 using namespace std::chrono_literals;
 
 ProcessOutcome run(std::vector<std::string> argv) {
-  ProcessSpec spec;
-  spec.argv = std::move(argv);
-  spec.capture_stdout = true;
-  spec.capture_stderr = true;
-  spec.timeout = 20s;
-  auto r = system_process_runner().run(spec);
+  ProcessSpec desc;
+  desc.argv = std::move(argv);
+  desc.capture_stdout = true;
+  desc.capture_stderr = true;
+  desc.timeout = 20s;
+  auto r = system_process_runner().run(desc);
   return r ? r.value() : ProcessOutcome{};
 }
 

@@ -91,9 +91,9 @@ TEST(ExamProbe, RealRenamedProcess) {
   const fs::path exe = dir.path() / "SafeExamBrowser.exe";
   fs::copy_file("/bin/sleep", exe);
   fs::permissions(exe, fs::perms::owner_all);
-  ProcessSpec spec;
-  spec.argv = {exe.string(), "30"};
-  auto pid = system_process_runner().start_detached(spec);
+  ProcessSpec desc;
+  desc.argv = {exe.string(), "30"};
+  auto pid = system_process_runner().start_detached(desc);
   ASSERT_TRUE(pid.ok()) << pid.error();
   // The kernel's own entry of just this process, so nothing else running here can interfere.
   const fs::path tree = dir.path() / "proc";

@@ -24,6 +24,11 @@ TEST(JsonWriter, EscapesOnlyQuoteBackslashAndControlCharacters) {
       {std::string("nul\0x", 5), R"("nul\u0000x")"},
       {"blåbærsyltetøy/æ", R"("blåbærsyltetøy/æ")"},
       {"\x7f", "\"\x7f\""},
+      // Broken UTF-8 becomes U+FFFD, so the page can always parse the answer.
+      {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},
+      {"\xC3", "\"\xEF\xBF\xBD\""},
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"😀", "\"😀\""},
   };
   for (const auto& c : cases) EXPECT_EQ(json_quote(c.in), c.out) << c.in;
 }

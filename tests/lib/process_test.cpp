@@ -17,18 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ProcessOutcome run_ok(const ProcessSpec& spec) {
-  auto r = system_process_runner().run(spec);
+ProcessOutcome run_ok(const ProcessSpec& desc) {
+  auto r = system_process_runner().run(desc);
   EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
   return r.ok() ? r.value() : ProcessOutcome{};
 }
 
 TEST(ProcessRunner, ArgumentsReachTheProgramUnchanged) {
-  ProcessSpec spec;
+  ProcessSpec desc;
   // Nothing here is ever read by a shell: quotes, spaces and $ stay as they are.
-  spec.argv = {"printf", "%s|", "a b", "'quoted'", "$HOME", "--flag", "æøå", ""};
-  spec.capture_stdout = true;
-  auto out = run_ok(spec);
+  desc.argv = {"printf", "%s|", "a b", "'quoted'", "$HOME", "--flag", "æøå", ""};
+  desc.capture_stdout = true;
+  auto out = run_ok(desc);
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_EQ(out.out, "a b|'quoted'|$HOME|--flag|æøå||");
 }
@@ -36,13 +36,13 @@ TEST(ProcessRunner, ArgumentsReachTheProgramUnchanged) {
 TEST(ProcessRunner, WorkingFolderEnvironmentAndStandardInput) {
   const fs::path dir = fs::temp_directory_path() / ("lumora-proc-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  ProcessSpec spec;
-  spec.argv = {"sh", "-c", "pwd; printf '%s\\n' \"$LUMORA_TEST_VAR\"; cat; exit 7"};
-  spec.cwd = dir;
-  spec.env = {{"LUMORA_TEST_VAR", "verdi med mellomrom"}};
-  spec.stdin_data = "inn\ndata";
-  spec.capture_stdout = true;
-  auto out = run_ok(spec);
+  ProcessSpec desc;
+  desc.argv = {"sh", "-c", "pwd; printf '%s\\n' \"$LUMORA_TEST_VAR\"; cat; exit 7"};
+  desc.cwd = dir;
+  desc.env = {{"LUMORA_TEST_VAR", "verdi med mellomrom"}};
+  desc.stdin_data = "inn\ndata";
+  desc.capture_stdout = true;
+  auto out = run_ok(desc);
   EXPECT_EQ(out.exit_code, 7);
   EXPECT_FALSE(out.success());
   EXPECT_EQ(out.out, fs::canonical(dir).string() + "\nverdi med mellomrom\ninn\ndata");
@@ -50,42 +50,42 @@ TEST(ProcessRunner, WorkingFolderEnvironmentAndStandardInput) {
 }
 
 TEST(ProcessRunner, StandardInputIsDevNullWhenNotGiven) {
-  ProcessSpec spec;
-  spec.argv = {"cat"};
-  spec.capture_stdout = true;
-  auto out = run_ok(spec);
+  ProcessSpec desc;
+  desc.argv = {"cat"};
+  desc.capture_stdout = true;
+  auto out = run_ok(desc);
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_EQ(out.out, "");
 }
 
 TEST(ProcessRunner, LargeOutputsOnBothStreamsDoNotStall) {
-  ProcessSpec spec;
+  ProcessSpec desc;
   // More than a pipe holds on each stream, while a large input is still being written.
-  spec.argv = {"sh", "-c", "head -c 300000 /dev/zero | tr '\\0' e >&2; cat"};
-  spec.stdin_data = std::string(500000, 'x');
-  spec.capture_stdout = true;
-  spec.capture_stderr = true;
-  auto out = run_ok(spec);
+  desc.argv = {"sh", "-c", "head -c 300000 /dev/zero | tr '\\0' e >&2; cat"};
+  desc.stdin_data = std::string(500000, 'x');
+  desc.capture_stdout = true;
+  desc.capture_stderr = true;
+  auto out = run_ok(desc);
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_EQ(out.out.size(), 500000u);
   EXPECT_EQ(out.err.size(), 300000u);
 }
 
 TEST(ProcessRunner, MissingProgramIsAnErrorWithTheSystemText) {
-  ProcessSpec spec;
-  spec.argv = {"lumora-no-such-program-xyz"};
-  auto r = system_process_runner().run(spec);
+  ProcessSpec desc;
+  desc.argv = {"lumora-no-such-program-xyz"};
+  auto r = system_process_runner().run(desc);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "No such file or directory");
-  EXPECT_FALSE(system_process_runner().start_detached(spec).ok());
+  EXPECT_FALSE(system_process_runner().start_detached(desc).ok());
 }
 
 TEST(ProcessRunner, TimeOutKillsTheWholeGroup) {
-  ProcessSpec spec;
-  spec.argv = {"sh", "-c", "sleep 30 & sleep 30"};
-  spec.timeout = std::chrono::milliseconds(200);
+  ProcessSpec desc;
+  desc.argv = {"sh", "-c", "sleep 30 & sleep 30"};
+  desc.timeout = std::chrono::milliseconds(200);
   const auto start = std::chrono::steady_clock::now();
-  auto out = run_ok(spec);
+  auto out = run_ok(desc);
   EXPECT_TRUE(out.timed_out);
   EXPECT_FALSE(out.success());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
@@ -108,9 +108,9 @@ bool has_zombie_child() {
 }
 
 TEST(ProcessRunner, DetachedChildrenAreReaped) {
-  ProcessSpec spec;
-  spec.argv = {"true"};
-  auto pid = system_process_runner().start_detached(spec);
+  ProcessSpec desc;
+  desc.argv = {"true"};
+  auto pid = system_process_runner().start_detached(desc);
   ASSERT_TRUE(pid.ok());
   bool zombie = true;
   for (int i = 0; i < 100 && zombie; ++i) {
@@ -122,10 +122,10 @@ TEST(ProcessRunner, DetachedChildrenAreReaped) {
 
 TEST(ProcessRunner, DetachedChildGetsItsStandardInput) {
   const fs::path out = fs::temp_directory_path() / ("lumora-detached-" + std::to_string(::getpid()));
-  ProcessSpec spec;
-  spec.argv = {"sh", "-c", "cat > '" + out.string() + "'"};
-  spec.stdin_data = "hei fra stdin";
-  ASSERT_TRUE(system_process_runner().start_detached(spec).ok());
+  ProcessSpec desc;
+  desc.argv = {"sh", "-c", "cat > '" + out.string() + "'"};
+  desc.stdin_data = "hei fra stdin";
+  ASSERT_TRUE(system_process_runner().start_detached(desc).ok());
   std::string got;
   for (int i = 0; i < 100 && got != "hei fra stdin"; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -10,10 +10,14 @@
 #include <set>
 #include <thread>
 
+#include <atomic>
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "desktop/flags.h"
+#include "lib/args.h"
 #include "lib/router.h"
 #include "lib/windows.h"
 #include "platform/fake/fake_host.h"
@@ -295,6 +299,46 @@ TEST_F(RouterTest, BrokenLockFailsStateCommandsOnly) {
   EXPECT_TRUE(call("get_live_typing_state")->answer.ok);
   EXPECT_TRUE(call("get_speech_playback_state")->answer.ok);
   EXPECT_EQ(call("refresh_accessibility_permission")->answer.json, "true");
+}
+
+TEST(ArgsF32, NumbersBeyondTheFloatRangeRoundLikeFloats) {
+  struct Case {
+    double in;
+    float out;
+  } cases[] = {
+      {1.0, 1.0f},
+      {0.1, 0.1f},
+      {3.4028235e38, std::numeric_limits<float>::max()},
+      {3.40282356e38, std::numeric_limits<float>::max()},
+      {1e39, std::numeric_limits<float>::infinity()},
+      {-1e300, -std::numeric_limits<float>::infinity()},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json payload = {{"rate", c.in}};
+    auto r = Args("speak_text", payload).opt_f32("rate");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(*r.value(), c.out) << c.in;
+  }
+}
+
+TEST(BlockingPoolJobs, AQuickJobNeverWaitsBehindASlowOne) {
+  auto& pool = *new BlockingPool();
+  // Warm one idle worker, then hand it a slow job and a quick one back to back.
+  std::atomic<bool> warmed{false};
+  pool.submit([&] { warmed = true; });
+  while (!warmed) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<bool> release{false}, quick_done{false};
+    pool.submit([&] {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    pool.submit([&] { quick_done = true; });
+    for (int i = 0; i < 500 && !quick_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(quick_done.load()) << "round " << round;
+    release = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 TEST(SharedStateLock, NormalReleaseKeepsItUsable) {

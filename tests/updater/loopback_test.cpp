@@ -36,10 +36,10 @@ class LocalServer {
       : scheme_(scheme), port_file_(work / (scheme + ".port")) {
     // The system's interpreter starts fastest; version managers put slow wrappers first on PATH.
     const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    ProcessSpec spec;
-    spec.argv = {python, LUMORA_TEST_HTTPS_SERVER, root.string(), scheme, port_file_.string(), cert.string(),
+    ProcessSpec desc;
+    desc.argv = {python, LUMORA_TEST_HTTPS_SERVER, root.string(), scheme, port_file_.string(), cert.string(),
                  key.string()};
-    auto pid = system_process_runner().start_detached(spec);
+    auto pid = system_process_runner().start_detached(desc);
     if (pid) pid_ = pid.value();
   }
   // Waits until the server has told its port.
@@ -67,17 +67,17 @@ class LoopbackTest : public ::testing::Test {
   static void SetUpTestSuite() {
     work_ = new TempDir();
     const fs::path w = work_->path();
-    ProcessSpec spec;
-    spec.argv = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+    ProcessSpec desc;
+    desc.argv = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
                  "-keyout", (w / "key.pem").string(), "-out", (w / "cert.pem").string(), "-days", "2", "-subj",
                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"};
-    spec.capture_stderr = true;
-    auto made = system_process_runner().run(spec);
+    desc.capture_stderr = true;
+    auto made = system_process_runner().run(desc);
     ASSERT_TRUE(made.ok() && made.value().success()) << (made.ok() ? made.value().err : made.error());
     // A second certificate nobody trusts.
-    spec.argv[10] = (w / "other.pem").string();
-    spec.argv[8] = (w / "otherkey.pem").string();
-    ASSERT_TRUE(system_process_runner().run(spec).ok());
+    desc.argv[10] = (w / "other.pem").string();
+    desc.argv[8] = (w / "otherkey.pem").string();
+    ASSERT_TRUE(system_process_runner().run(desc).ok());
     fs::create_directories(w / "www" / "lumora");
     https_ = new LocalServer(w / "www", "https", w / "cert.pem", w / "key.pem", w);
     http_ = new LocalServer(w / "www", "http", w / "cert.pem", w / "key.pem", w);

@@ -47,10 +47,10 @@ TEST(Signature, RawOrBase64Files) {
 TEST(Signature, SignedWithTheOpensslTool) {
   TempDir d;
   const auto run = [](std::vector<std::string> argv) {
-    lumora::ProcessSpec spec;
-    spec.argv = std::move(argv);
-    spec.capture_stdout = true;
-    auto r = lumora::system_process_runner().run(spec);
+    lumora::ProcessSpec desc;
+    desc.argv = std::move(argv);
+    desc.capture_stdout = true;
+    auto r = lumora::system_process_runner().run(desc);
     EXPECT_TRUE(r.ok() && r.value().success());
     return r.ok() ? r.value().out : std::string();
   };

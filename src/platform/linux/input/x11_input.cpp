@@ -172,9 +172,9 @@ xcb_window_t InputObserver::foreground() {
 
 std::uint32_t InputObserver::owner_pid(xcb_window_t window) {
   if (res_ids_) {
-    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_res_client_id_spec_t id_query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     Reply<xcb_res_query_client_ids_reply_t> r{
-        xcb_res_query_client_ids_reply(control_, xcb_res_query_client_ids(control_, 1, &spec), nullptr)};
+        xcb_res_query_client_ids_reply(control_, xcb_res_query_client_ids(control_, 1, &id_query), nullptr)};
     if (r) {
       for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem; xcb_res_client_id_value_next(&it)) {
         if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length >= 4)

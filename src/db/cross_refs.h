@@ -1,0 +1,28 @@
+#pragma once
+// Words in the other written standard (Bokmål "nob" / Nynorsk "nno") that a reader may meet
+// for the same meaning, each with a short note on why it is listed.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/records.h"
+
+namespace lumora::db {
+
+class Lexicon;
+
+struct ParallelForm {
+  std::string_view bokmal;
+  std::string_view nynorsk;
+};
+
+extern const std::array<ParallelForm, 19> PARALLEL_FORMS;
+
+// At most 4: parallel forms, the same headword in the other standard, the Nynorsk
+// a-infinitive, synonyms found in the other standard. Lexicon failures only drop candidates.
+std::vector<CrossRef> find_cross_refs(const Lexicon& lexicon, std::string_view word, std::string_view language,
+                                      const std::vector<std::string>& synonyms);
+
+}  // namespace lumora::db

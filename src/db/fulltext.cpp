@@ -1,0 +1,89 @@
+#include "db/fulltext.h"
+
+#include <unicode/utf8.h>
+
+#include <set>
+#include <utility>
+
+#include "db/commands.h"
+#include "db/lexicon.h"
+#include "lib/unicode.h"
+#include "spellcheck/text.h"
+
+namespace lumora::db {
+namespace {
+
+constexpr std::size_t kMaxHits = 12;
+constexpr float kFulltextScore = 9.0f;
+
+bool is_token_char(UChar32 c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-') return true;
+  return c >= 0xAA && unicode::is_alphabetic(static_cast<char32_t>(c));
+}
+
+bool token_matches(std::string_view token, std::string_view word) {
+  return token == word || (word.size() > 3 && token.starts_with(word));
+}
+
+constexpr const char* kSearchSql =
+    "SELECT l.word, l.language, l.word_class, d.definition, d.examples, d.synonyms FROM definitions d JOIN lemmata l "
+    "ON l.id = d.lemma_id WHERE (lower(d.definition) LIKE ?1 OR lower(d.examples) LIKE ?1 OR lower(d.synonyms) "
+    "LIKE ?1) AND (?2 IS NULL OR ?2 = 'all' OR l.language = ?2) ORDER BY l.frequency_rank ASC LIMIT 60";
+
+}  // namespace
+
+bool text_has_word(std::string_view text, std::string_view word) {
+  const std::string lowered = unicode::to_lower(text);
+  const auto* p = reinterpret_cast<const uint8_t*>(lowered.data());
+  const auto n = static_cast<int32_t>(lowered.size());
+  int32_t i = 0;
+  int32_t token_start = -1;
+  while (i < n) {
+    const int32_t at = i;
+    UChar32 c;
+    U8_NEXT(p, i, n, c);
+    if (is_token_char(c)) {
+      if (token_start < 0) token_start = at;
+      continue;
+    }
+    if (token_start >= 0 && token_matches(std::string_view(lowered).substr(token_start, at - token_start), word))
+      return true;
+    token_start = -1;
+  }
+  return token_start >= 0 && token_matches(std::string_view(lowered).substr(token_start), word);
+}
+
+Result<std::vector<PredictionItem>> search_fulltext(const std::filesystem::path& db, const std::string& query,
+                                                    const std::optional<std::string>& language) {
+  const std::string q = spellcheck::trim_lower(query);
+  std::vector<PredictionItem> hits;
+  if (q.size() < 2) return hits;
+
+  auto lexicon = open_lexicon(db);
+  if (!lexicon) return Err{lexicon.error()};
+  // A statement that cannot be prepared means a broken lexicon: say so rather than answer an
+  // empty list, which the page would take as "no hits" instead of falling back.
+  auto stmt = prepare(lexicon.value(), kSearchSql);
+  if (!stmt) return Err{stmt.error()};
+  Statement& s = stmt.value();
+  const bool bound = s.bind_text(1, "%" + q + "%") && (language ? s.bind_text(2, *language) : s.bind_null(2));
+  if (!bound) return Err{lexicon.value().error_text()};
+
+  std::set<std::pair<std::string, std::string>> seen;
+  while (hits.size() < kMaxHits && s.step() == Statement::Step::Row) {
+    auto word = s.text(0);
+    auto lang = s.text(1);
+    auto word_class = s.text(2);
+    auto definition = s.text(3);
+    if (!word || !lang || !word_class || !definition) continue;
+    const std::string examples = s.text(4).value_or("");
+    const std::string synonyms = s.text(5).value_or("");
+    if (!text_has_word(*definition, q) && !text_has_word(examples, q) && !text_has_word(synonyms, q)) continue;
+    if (!seen.emplace(*word, *lang).second) continue;
+    hits.push_back(PredictionItem{std::move(*word), std::move(*lang), std::move(*word_class), std::move(*definition),
+                                  "All tekst (artikkel)", kFulltextScore});
+  }
+  return hits;
+}
+
+}  // namespace lumora::db

@@ -1,0 +1,171 @@
+#include "db/lexicon.h"
+
+#include <sqlite3.h>
+#include <unicode/utf8.h>
+
+#include <charconv>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+
+#include "lib/paths.h"
+#include "lib/unicode.h"
+
+namespace lumora::db {
+
+namespace fs = std::filesystem;
+
+static bool exists_quietly(const fs::path& p) {
+  if (p.empty()) return false;
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+fs::path resolve_seed_db_path_from(const fs::path& resource_dir, const std::optional<fs::path>& exe_dir) {
+  const fs::path candidates[] = {
+      resource_dir / "resources" / kSeedDbFileName,
+      resource_dir / kSeedDbFileName,
+      fs::path("resources") / kSeedDbFileName,
+      exe_dir ? *exe_dir / "resources" / kSeedDbFileName : fs::path(),
+      exe_dir ? *exe_dir / kSeedDbFileName : fs::path(),
+  };
+  for (const auto& c : candidates)
+    if (exists_quietly(c)) return c;
+  return candidates[0];
+}
+
+fs::path resolve_seed_db_path(const fs::path& resource_dir) {
+  std::optional<fs::path> exe_dir;
+  if (auto exe = paths::executable_path(); exe && exe->has_parent_path()) exe_dir = exe->parent_path();
+  return resolve_seed_db_path_from(resource_dir, exe_dir);
+}
+
+Lexicon& Lexicon::operator=(Lexicon&& o) noexcept {
+  if (this != &o) {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = o.db_;
+    o.db_ = nullptr;
+  }
+  return *this;
+}
+
+Lexicon::~Lexicon() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+std::string Lexicon::error_text() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
+
+static bool valid_utf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  const auto n = static_cast<int32_t>(s.size());
+  int32_t i = 0;
+  while (i < n) {
+    UChar32 c;
+    U8_NEXT(p, i, n, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+// Every command opens a fresh connection, whose page cache starts empty and is freed again at
+// close. Serving page buffers from one arena that lives as long as the process keeps that
+// memory mapped between calls, so a call does not pay a page fault for every page it reads.
+// Only possible before SQLite initialises; if something else started it first, the normal
+// allocator serves (slower, same results).
+static void use_page_arena_once() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    constexpr int kPageSize = 4096;
+    constexpr int kSlots = 2048;
+    int header = 0;
+    if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return;
+    const int slot = (kPageSize + header + 7) / 8 * 8;
+    // Never freed: SQLite may use it until the process ends. Left uninitialised so that only
+    // the slots in use become resident.
+    auto* arena = new std::uint64_t[static_cast<std::size_t>(slot) * kSlots / 8];
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, arena, slot, kSlots);
+  });
+}
+
+Result<Lexicon> open_lexicon(const fs::path& path) {
+  const std::string& native = path.native();
+  if (auto nul = native.find('\0'); nul != std::string::npos) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, nul);
+    (void)ec;
+    return Err{"nul byte found in provided data at position: " + std::string(buf, end)};
+  }
+  if (!valid_utf8(native)) return Err{"Invalid path: " + unicode::encode(unicode::decode(native))};
+
+  use_page_arena_once();
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(native.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  Lexicon lex(raw);
+  if (rc != SQLITE_OK) return Err{lex.error_text()};
+  const char* pragmas =
+      "PRAGMA query_only = ON;"
+      "PRAGMA temp_store = MEMORY;"
+      "PRAGMA cache_size = -16000;"
+      "PRAGMA case_sensitive_like = ON;";
+  if (sqlite3_exec(raw, pragmas, nullptr, nullptr, nullptr) != SQLITE_OK) return Err{lex.error_text()};
+  // Reading pages through a memory map spares a fresh connection the copy of every page it
+  // touches; a build without memory mapping ignores this, so its result is not checked.
+  return lex;
+}
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+  if (this != &o) {
+    if (stmt_) sqlite3_finalize(stmt_);
+    stmt_ = o.stmt_;
+    o.stmt_ = nullptr;
+  }
+  return *this;
+}
+
+Statement::~Statement() {
+  if (stmt_) sqlite3_finalize(stmt_);
+}
+
+bool Statement::bind_text(int index, std::string_view text) {
+  return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+bool Statement::bind_null(int index) { return sqlite3_bind_null(stmt_, index) == SQLITE_OK; }
+bool Statement::bind_int64(int index, std::int64_t value) {
+  return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+}
+void Statement::reset() { sqlite3_reset(stmt_); }
+
+Statement::Step Statement::step() {
+  switch (sqlite3_step(stmt_)) {
+    case SQLITE_ROW: return Step::Row;
+    case SQLITE_DONE: return Step::Done;
+    default: return Step::Error;
+  }
+}
+
+std::optional<std::string> Statement::text(int column) const {
+  if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return std::nullopt;
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  const int n = sqlite3_column_bytes(stmt_, column);
+  if (!p) return std::string();
+  return std::string(p, static_cast<std::size_t>(n));
+}
+
+std::optional<std::int64_t> Statement::int64(int column) const {
+  if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER) return std::nullopt;
+  return sqlite3_column_int64(stmt_, column);
+}
+
+bool Statement::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+Result<Statement> prepare(const Lexicon& lexicon, std::string_view sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(lexicon.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+    if (raw) sqlite3_finalize(raw);
+    return Err{lexicon.error_text()};
+  }
+  return Statement(raw);
+}
+
+}  // namespace lumora::db

@@ -1,0 +1,86 @@
+#pragma once
+// Where the lexicon file lies and how a connection to it is opened: one connection per
+// command call, read-only, closed when the call returns.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/result.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lumora::db {
+
+inline constexpr const char* kSeedDbFileName = "lumora_seed.db";
+
+// The first existing of: <resources>/resources/lumora_seed.db, <resources>/lumora_seed.db,
+// ./resources/lumora_seed.db, <exe dir>/resources/lumora_seed.db, <exe dir>/lumora_seed.db;
+// the first when none exists. The executable's folder is injectable for tests.
+std::filesystem::path resolve_seed_db_path_from(const std::filesystem::path& resource_dir,
+                                           const std::optional<std::filesystem::path>& exe_dir);
+std::filesystem::path resolve_seed_db_path(const std::filesystem::path& resource_dir);
+
+// The value used for a JSON list column that cannot be read.
+inline constexpr const char* default_json_list() { return "[]"; }
+
+// An open lexicon connection; closes itself.
+class Lexicon {
+ public:
+  explicit Lexicon(sqlite3* db) : db_(db) {}
+  Lexicon(Lexicon&& o) noexcept : db_(o.db_) { o.db_ = nullptr; }
+  Lexicon& operator=(Lexicon&& o) noexcept;
+  Lexicon(const Lexicon&) = delete;
+  Lexicon& operator=(const Lexicon&) = delete;
+  ~Lexicon();
+  sqlite3* get() const { return db_; }
+  // SQLite's message for the last failure on this connection.
+  std::string error_text() const;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Read-only, no create (a missing file fails with SQLite's "unable to open database file"),
+// query-only, temp store in memory, 16,000 KiB cache, case-sensitive LIKE.
+Result<Lexicon> open_lexicon(const std::filesystem::path& path);
+
+// A prepared statement; finalises itself. Column readers demand the stored type.
+class Statement {
+ public:
+  Statement() = default;
+  explicit Statement(sqlite3_stmt* s) : stmt_(s) {}
+  Statement(Statement&& o) noexcept : stmt_(o.stmt_) { o.stmt_ = nullptr; }
+  Statement& operator=(Statement&& o) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+  sqlite3_stmt* get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
+
+  // Binding (index from 1); false on failure.
+  bool bind_text(int index, std::string_view text);
+  bool bind_null(int index);
+  bool bind_int64(int index, std::int64_t value);
+  // Clears bindings-in-progress state so the statement can run again.
+  void reset();
+
+  enum class Step { Row, Done, Error };
+  Step step();
+
+  // Only a TEXT value reads as text; NULL and other storage classes give none.
+  std::optional<std::string> text(int column) const;
+  // Only an INTEGER value reads as an integer.
+  std::optional<std::int64_t> int64(int column) const;
+  bool is_null(int column) const;
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+Result<Statement> prepare(const Lexicon& lexicon, std::string_view sql);
+
+}  // namespace lumora::db

@@ -1,0 +1,35 @@
+#pragma once
+// The wave device on SDL2: one opened file under the alias at a time, played from memory by
+// SDL's audio callback, with pause, resume, stop and a mode query.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "tts/wave_device.h"
+
+namespace lumora::linux_audio {
+
+class SdlWaveDevice;
+
+// The device the program installs (created once, lives for the process).
+std::shared_ptr<SdlWaveDevice> sdl_wave_device();
+// Makes it the speech device.
+void install_sdl_wave_device();
+
+class SdlWaveDevice final : public tts::WaveDevice {
+ public:
+  SdlWaveDevice();
+  ~SdlWaveDevice() override;
+  tts::DeviceReply send(std::string_view command) override;
+
+  // Called on the audio thread when the first samples of an opened file reach the device.
+  void set_first_sample_observer(std::function<void()> observer);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lumora::linux_audio

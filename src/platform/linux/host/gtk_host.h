@@ -1,0 +1,28 @@
+#pragma once
+// The desktop host on GTK 3 + WebKitGTK 4.1 (X11): web-view windows on one persistent web
+// context, the embedded page under the lumora:// scheme, the command bridge, native events,
+// the tray icon, and running work on the event loop.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "lib/host.h"
+#include "lib/router.h"
+#include "platform/linux/host/app_context.h"
+
+namespace lumora::host {
+
+struct ProgramOptions {
+  const EmbeddedAssets* assets = nullptr;  // the page; embedded_page_assets() when null
+  // Sets up the production adapters of the other subsystems before the setup sequence.
+  std::function<void()> install_adapters;
+  // Calls to names the router does not know, before they are rejected (the test harness
+  // adds its own); true when the call was answered.
+  std::function<bool(App& app, Call& call)> extra_commands;
+};
+
+// The program: single instance, context, host, setup, event loop. Never returns.
+[[noreturn]] void run_program(const ProgramOptions& options);
+
+}  // namespace lumora::host

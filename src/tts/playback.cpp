@@ -1,0 +1,282 @@
+#include "tts/playback.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+
+#include "lib/paths.h"
+#include "lib/unicode.h"
+#include "tts/flags.h"
+#include "tts/wave_device.h"
+
+extern char** environ;
+
+namespace lumora::tts {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex& flag_mutex() {
+  static auto* m = new std::mutex();
+  return *m;
+}
+
+// Which utterance opened the alias (0: nobody). A replaced playback thread must not stop or
+// close a device that a newer utterance has opened since.
+struct DeviceOwner {
+  std::mutex mutex;
+  std::uint64_t owner = 0;
+};
+
+DeviceOwner& device_owner() {
+  static auto* d = new DeviceOwner();
+  return *d;
+}
+
+struct DeviceSlot {
+  std::mutex mutex;
+  std::shared_ptr<WaveDevice> device;
+};
+
+DeviceSlot& device_slot() {
+  static auto* s = new DeviceSlot();
+  return *s;
+}
+
+std::string alias_command(std::string_view verb) {
+  std::string c(verb);
+  c.push_back(' ');
+  c += kDeviceAlias;
+  return c;
+}
+
+// Runs one player to its end, or until the generation moves on (then it is ended).
+// Answers true when the player finished cleanly or was stopped by a newer generation.
+bool run_player(const std::vector<std::string>& args, std::uint64_t generation) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  std::vector<std::string> owned = args;
+  std::vector<char*> argv;
+  for (auto& a : owned) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return false;
+  int status = 0;
+  while (true) {
+    const pid_t w = ::waitpid(pid, &status, WNOHANG);
+    if (w == pid) break;
+    if (w < 0 && errno != EINTR) return false;
+    if (SPEECH_GENERATION.load() != generation) {
+      ::kill(-pid, SIGTERM);
+      ::kill(pid, SIGTERM);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// ---- the device port ---------------------------------------------------------------
+
+void set_wave_device(std::shared_ptr<WaveDevice> device) {
+  auto& slot = device_slot();
+  std::lock_guard<std::mutex> l(slot.mutex);
+  slot.device = std::move(device);
+}
+
+std::shared_ptr<WaveDevice> installed_wave_device() {
+  auto& slot = device_slot();
+  std::lock_guard<std::mutex> l(slot.mutex);
+  return slot.device;
+}
+
+DeviceReply mci_send(std::string_view command) {
+  auto device = installed_wave_device();
+  if (!device) return {1, ""};
+  DeviceReply r = device->send(command);
+  r.text = unicode::to_lower(unicode::trim(r.text));
+  return r;
+}
+
+std::string open_command(const std::string& path) {
+  return "open \"" + path + "\" type waveaudio alias " + kDeviceAlias;
+}
+
+// ---- flags ---------------------------------------------------------------------------
+
+std::uint64_t begin_utterance() {
+  std::lock_guard<std::mutex> l(flag_mutex());
+  const std::uint64_t g = SPEECH_GENERATION.fetch_add(1) + 1;
+  SPEECH_ACTIVE.exchange(true);
+  return g;
+}
+
+void end_utterance(std::uint64_t generation) {
+  std::lock_guard<std::mutex> l(flag_mutex());
+  if (SPEECH_GENERATION.load() != generation) return;
+  SPEECH_ACTIVE.exchange(false);
+  SPEECH_PAUSED.exchange(false);
+}
+
+void clear_active_if_current(std::uint64_t generation) {
+  std::lock_guard<std::mutex> l(flag_mutex());
+  if (SPEECH_GENERATION.load() == generation) SPEECH_ACTIVE.exchange(false);
+}
+
+std::uint64_t mark_speech_pending() {
+  std::lock_guard<std::mutex> l(flag_mutex());
+  SPEECH_PAUSED.exchange(false);
+  SPEECH_ACTIVE.exchange(true);
+  return SPEECH_GENERATION.load();
+}
+
+void clear_flags_if_current(std::uint64_t generation) { end_utterance(generation); }
+
+// ---- files ---------------------------------------------------------------------------
+
+Result<fs::path> speech_temp_dir() { return paths::private_temp_dir(); }
+
+fs::path rotating_wav_path(const fs::path& dir, std::uint64_t generation) {
+  return dir / ("lumora_tts_" + std::to_string(generation % 4) + ".wav");
+}
+
+void delete_speech_files() {
+  auto dir = speech_temp_dir();
+  if (!dir) return;
+  std::error_code ec;
+  for (std::uint64_t i = 0; i < 4; ++i) fs::remove(rotating_wav_path(dir.value(), i), ec);
+  fs::remove(dir.value() / kLastWavName, ec);
+}
+
+// ---- playback ------------------------------------------------------------------------
+
+void silence_device() {
+  auto& d = device_owner();
+  std::lock_guard<std::mutex> l(d.mutex);
+  (void)mci_send(alias_command("stop"));
+  (void)mci_send(alias_command("close"));
+  d.owner = 0;
+}
+
+bool play_wav_with_device(const fs::path& path, std::uint64_t generation) {
+  auto& d = device_owner();
+  bool opened = false;
+  {
+    std::lock_guard<std::mutex> l(d.mutex);
+    (void)mci_send(alias_command("close"));
+    d.owner = 0;
+    if (mci_send(open_command(path.string())).error == 0) {
+      d.owner = generation;
+      opened = mci_send(alias_command("play")).error == 0;
+    }
+  }
+  if (opened) {
+    bool paused = false;
+    while (true) {
+      std::this_thread::sleep_for(kPlaybackPoll);
+      std::lock_guard<std::mutex> l(d.mutex);
+      if (d.owner != generation) return true;  // stopped or taken over meanwhile
+      if (SPEECH_GENERATION.load() != generation) {
+        (void)mci_send(alias_command("stop"));
+        (void)mci_send(alias_command("close"));
+        d.owner = 0;
+        return true;
+      }
+      const bool flag = SPEECH_PAUSED.load();
+      if (flag != paused) {
+        if (flag) {
+          (void)mci_send(alias_command("pause"));
+          paused = true;
+          continue;
+        }
+        (void)mci_send(alias_command("resume"));
+        paused = false;
+      } else if (paused) {
+        continue;
+      }
+      const DeviceReply mode = mci_send(alias_command("status") + " mode");
+      if (mode.error == 0 && (mode.text == "playing" || mode.text == "paused")) continue;
+      (void)mci_send(alias_command("close"));
+      d.owner = 0;
+      return true;
+    }
+  }
+  return play_with_system_player(path, generation, false);
+}
+
+bool play_with_system_player(const fs::path& path, std::uint64_t generation, bool last_resort) {
+  if (last_resort) return run_player({"aplay", "-q", path.string()}, generation);
+  return run_player({"paplay", path.string()}, generation);
+}
+
+void run_speech_playback(fs::path path, std::uint64_t generation) {
+  if (!play_wav_with_device(path, generation)) (void)play_with_system_player(path, generation, true);
+  std::error_code ec;
+  fs::remove(path, ec);
+  end_utterance(generation);
+}
+
+void start_playback_thread(fs::path path, std::uint64_t generation) {
+  try {
+    std::thread(run_speech_playback, std::move(path), generation).detach();
+  } catch (const std::system_error&) {
+    // No thread: nothing plays, and the flags must not stay set.
+    end_utterance(generation);
+  }
+}
+
+Status stop_speech_now() {
+  {
+    std::lock_guard<std::mutex> l(flag_mutex());
+    SPEECH_GENERATION.fetch_add(1);
+    SPEECH_PAUSED.exchange(false);
+    SPEECH_ACTIVE.exchange(false);
+  }
+  // A synchronous player notices the new generation itself and is ended.
+  silence_device();
+  delete_speech_files();
+  return ok_status();
+}
+
+bool toggle_pause_now() {
+  bool was = SPEECH_PAUSED.load();
+  while (!SPEECH_PAUSED.compare_exchange_weak(was, !was)) {
+  }
+  if (was) {
+    (void)mci_send(alias_command("resume"));
+    return false;
+  }
+  (void)mci_send(alias_command("pause"));
+  return true;
+}
+
+}  // namespace lumora::tts

@@ -1,0 +1,227 @@
+#include "tts/speaking.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "lib/paths.h"
+#include "lib/process.h"
+#include "lib/unicode.h"
+#include "tts/cleaner.h"
+#include "tts/flags.h"
+#include "tts/piper_phonetics.h"
+#include "tts/playback.h"
+#include "tts/voices.h"
+#include "tts/wav.h"
+
+namespace lumora::tts {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::chrono::seconds kSystemVoiceTimeLimit{60};
+std::atomic<long long> g_engine_time_limit_ms{60'000};
+
+std::string two_decimals(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return std::string(buf, r.ptr);
+}
+
+struct LastSpoken {
+  std::mutex mutex;
+  std::string text;
+};
+
+LastSpoken& last_spoken() {
+  static auto* l = new LastSpoken();
+  return *l;
+}
+
+bool file_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+// Rate of a JSON number that is not finite cannot arrive, but a NaN would poison every formula.
+float sane_rate(float rate) { return std::isnan(rate) ? 1.0f : rate; }
+
+// Pads the fresh WAV, keeps a copy for the export, then plays it unless a newer utterance or a
+// stop came in while it was being made.
+void hand_to_playback(const fs::path& dir, const fs::path& out, std::uint64_t generation) {
+  pad_leading_silence(out, kLeadInMs);
+  std::error_code ec;
+  fs::copy_file(out, dir / kLastWavName, fs::copy_options::overwrite_existing, ec);
+  if (SPEECH_GENERATION.load() != generation) {
+    fs::remove(out, ec);
+    return;
+  }
+  start_playback_thread(out, generation);
+}
+
+enum class Synth { kDone, kFailed };
+
+Synth speak_with_piper(const std::string& cleaned, float rate, const std::string& lang, const fs::path& piper_dir) {
+  const fs::path engine = piper_executable(piper_dir);
+  const fs::path model = voice_model_path(piper_dir, lang);
+  if (!file_exists(engine) || !file_exists(model)) return Synth::kFailed;
+  auto dir = speech_temp_dir();
+  if (!dir) return Synth::kFailed;
+
+  const std::uint64_t generation = begin_utterance();
+  silence_device();
+
+  const PiperRate p = piper_rate_parameters(rate, count_words(cleaned));
+  const fs::path out = rotating_wav_path(dir.value(), generation);
+  std::error_code ec;
+  fs::remove(out, ec);  // an old file must not pass for this run's output
+  fs::path engine_dir = engine.parent_path();
+  if (engine_dir.empty()) engine_dir = ".";
+
+  ProcessSpec desc;
+  desc.argv = {engine.string(),
+               "--model", model.string(),
+               "--espeak_data", (engine_dir / "espeak-ng-data").string(),
+               "--noise_scale", "0.55",
+               "--noise_w", "0.38",
+               "--length_scale", p.length_scale,
+               "--sentence_silence", p.sentence_silence,
+               "--output_file", out.string()};
+  desc.cwd = engine_dir;
+  desc.env["LD_LIBRARY_PATH"] = engine_dir.string();
+  if (const char* path = std::getenv("PATH")) desc.env["PATH"] = engine_dir.string() + ":" + path;
+  desc.stdin_data = prepare_piper_text(cleaned);
+  desc.timeout = std::chrono::milliseconds(g_engine_time_limit_ms.load());
+
+  auto run = system_process_runner().run(desc);
+  if (!run || !run.value().success() || !file_exists(out)) {
+    fs::remove(out, ec);
+    clear_active_if_current(generation);
+    return Synth::kFailed;
+  }
+  hand_to_playback(dir.value(), out, generation);
+  return Synth::kDone;
+}
+
+// The system voice: espeak-ng reads the text from standard input, so no text can become an
+// option, and writes a WAV that plays like the engine's, with pause and stop.
+Status speak_with_system_voice(const std::string& cleaned, float rate, const std::string& lang) {
+  const std::uint64_t generation = begin_utterance();
+  silence_device();
+  auto dir = speech_temp_dir();
+  if (!dir) {
+    clear_active_if_current(generation);
+    return Err{kFallbackStartError + dir.error()};
+  }
+  const fs::path out = rotating_wav_path(dir.value(), generation);
+  std::error_code ec;
+  fs::remove(out, ec);
+
+  char wpm[16];
+  auto w = std::to_chars(wpm, wpm + sizeof wpm, espeak_words_per_minute(system_voice_rate(rate)));
+  ProcessSpec desc;
+  desc.argv = {"espeak-ng", "-v", std::string(system_voice_for(lang)), "-s", std::string(wpm, w.ptr),
+               "-b", "1", "-w", out.string(), "--stdin"};
+  desc.stdin_data = replace_all(cleaned, " / ", ", ");
+  desc.timeout = kSystemVoiceTimeLimit;
+  auto run = system_process_runner().run(desc);
+  if (!run) {
+    clear_active_if_current(generation);
+    return Err{kFallbackStartError + run.error()};
+  }
+  if (!run.value().success() || !file_exists(out)) {
+    // It started, so the call succeeded; there is just nothing to play.
+    fs::remove(out, ec);
+    clear_active_if_current(generation);
+    return ok_status();
+  }
+  hand_to_playback(dir.value(), out, generation);
+  return ok_status();
+}
+
+}  // namespace
+
+PiperRate piper_rate_parameters(float rate, std::size_t word_count) {
+  const float r = std::clamp(sane_rate(rate), 0.5f, 2.0f);
+  const bool long_text = word_count >= 3;
+  const float base_length = long_text ? 1.25f : 1.1f;
+  const float base_pause = long_text ? 0.62f : 0.42f;
+  const float length = std::clamp(base_length / std::pow(r, 0.82f), 0.68f, 1.85f);
+  const float pause = std::clamp(base_pause / std::pow(r, 0.65f), 0.25f, 0.9f);
+  return {two_decimals(length), two_decimals(pause)};
+}
+
+int system_voice_rate(float rate) {
+  const float v = std::clamp((sane_rate(rate) - 1.0f) * 10.0f, -10.0f, 10.0f);
+  return static_cast<int>(v);  // truncates toward zero
+}
+
+int espeak_words_per_minute(int system_rate) {
+  const double wpm = 175.0 * std::pow(3.0, system_rate / 10.0);
+  return std::clamp(static_cast<int>(std::lround(wpm)), 80, 450);
+}
+
+std::size_t count_words(std::string_view text) { return split_words(unicode::decode(text)).size(); }
+
+fs::path piper_executable(const fs::path& piper_dir) { return piper_dir / "piper" / "piper"; }
+
+Status speak_aloud(const std::string& text, float rate, const std::optional<std::string>& lang,
+                   const fs::path& piper_dir) {
+  SPEECH_PAUSED.exchange(false);
+  const std::string cleaned = clean_text_for_speech(text);
+  if (unicode::trim(cleaned).empty()) return ok_status();
+  set_last_spoken_text(cleaned);
+  const std::string code = unicode::to_lower(unicode::trim(lang.value_or("no")));
+  if (!piper_dir.empty() && speak_with_piper(cleaned, rate, code, piper_dir) == Synth::kDone) return ok_status();
+  return speak_with_system_voice(cleaned, rate, code);
+}
+
+void set_last_spoken_text(std::string_view text) {
+  const std::string_view trimmed = unicode::trim(text);
+  if (trimmed.empty()) return;
+  auto& l = last_spoken();
+  std::lock_guard<std::mutex> g(l.mutex);
+  l.text = std::string(trimmed);
+}
+
+std::string get_last_spoken_text() {
+  auto& l = last_spoken();
+  std::lock_guard<std::mutex> g(l.mutex);
+  return l.text;
+}
+
+fs::path resolve_piper_dir(const fs::path& resource_dir) {
+  std::vector<fs::path> candidates = {resource_dir / "resources" / "piper", resource_dir / "piper",
+                                      fs::path("resources") / "piper"};
+  if (auto exe = paths::executable_path()) candidates.push_back(exe->parent_path() / "resources" / "piper");
+  for (const auto& c : candidates) {
+    if (file_exists(c)) return c;
+  }
+  return candidates.front();
+}
+
+void start_model_warm_up(const fs::path& piper_dir) {
+  const fs::path model = piper_dir / "models" / kBuiltInModelFile;
+  try {
+    std::thread([model] {
+      // Only the file cache matters: read it through once and drop it.
+      std::ifstream in(model, std::ios::binary);
+      char buf[1 << 16];
+      while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // Without the warm-up the first utterance only waits a little longer.
+  }
+}
+
+void set_engine_time_limit(std::chrono::milliseconds limit) { g_engine_time_limit_ms.store(limit.count()); }
+
+}  // namespace lumora::tts

@@ -1,0 +1,35 @@
+#pragma once
+// The one WAV form the speech code reads and writes: 16-bit little-endian PCM behind the
+// canonical 44-byte header, fields read at fixed offsets (no chunk walk).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumora::tts {
+
+inline constexpr std::size_t kWavHeaderSize = 44;
+
+struct WavInfo {
+  std::uint16_t channels = 0;
+  std::uint32_t sample_rate = 0;
+};
+
+std::uint32_t read_u32_le(std::string_view bytes, std::size_t at);
+std::uint16_t read_u16_le(std::string_view bytes, std::size_t at);
+void write_u32_le(std::string& bytes, std::size_t at, std::uint32_t v);
+
+// "RIFF" at 0 and "data" at 36 in a file longer than the header; the samples start at 44.
+std::optional<WavInfo> read_wav_info(std::string_view bytes);
+// Whole file, or nothing when it cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+bool write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Puts `ms` of zero samples in front of the data (one 16-bit sample per frame, rate raised to
+// 16000 when lower) and rewrites the two sizes. Anything else is left untouched; errors are
+// ignored.
+void pad_leading_silence(const std::filesystem::path& path, unsigned ms);
+
+}  // namespace lumora::tts

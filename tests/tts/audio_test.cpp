@@ -1,0 +1,157 @@
+// The SDL wave device, heard through SDL's disk driver: what reaches the "sound card" is the
+// file the driver writes, in the device's own format (16-bit mono at the file's rate).
+
+#include "platform/linux/audio/sdl_wave_device.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+
+#include "lib/process.h"
+#include "support.h"
+#include "tts/flags.h"
+#include "tts/playback.h"
+#include "tts/speaking.h"
+#include "tts/wav.h"
+
+namespace lumora::tts {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+using linux_audio::sdl_wave_device;
+
+constexpr std::size_t kRate = 22050;
+
+// The driver's output file, set before SDL starts (once per process).
+const fs::path& disk_file() {
+  static const fs::path* path = [] {
+    auto* dir = new TempDir();
+    auto* p = new fs::path(dir->path() / "disk.raw");
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", p->c_str(), 1);
+    return p;
+  }();
+  return *path;
+}
+
+std::string espeak_wav(const fs::path& dir, const std::string& text) {
+  const fs::path out = dir / "speech.wav";
+  ProcessSpec desc;
+  desc.argv = {"espeak-ng", "-v", "nb", "-w", out.string(), "--stdin"};
+  desc.stdin_data = text;
+  auto r = system_process_runner().run(desc);
+  EXPECT_TRUE(r.ok() && r.value().success());
+  return out.string();
+}
+
+std::size_t disk_size() {
+  std::error_code ec;
+  auto n = fs::file_size(disk_file(), ec);
+  return ec ? 0 : static_cast<std::size_t>(n);
+}
+
+// Longest run of zero samples, in samples.
+std::size_t longest_silence(const std::string& pcm) {
+  std::size_t best = 0, run = 0;
+  for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+    run = (pcm[i] == 0 && pcm[i + 1] == 0) ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
+
+class SdlDevice : public ::testing::Test {
+ protected:
+  void SetUp() override { (void)disk_file(); }
+  DeviceReply send(const std::string& c) { return sdl_wave_device()->send(c); }
+  bool wait_for_mode(const char* mode, std::chrono::milliseconds limit) {
+    return wait_until([&] { return send("status lumora_tts mode").text == mode; }, limit);
+  }
+  Sandbox sandbox;
+};
+
+TEST_F(SdlDevice, PlaysTheFileSampleForSampleAndReportsItsMode) {
+  const std::string wav = espeak_wav(sandbox.root(), "Hei, dette er en prøve.");
+  const std::string data = read_file(wav).value().substr(44);
+
+  EXPECT_NE(send("status lumora_tts mode").error, 0);  // nothing open
+  EXPECT_NE(send(open_command((sandbox.root() / "missing.wav").string())).error, 0);
+  ASSERT_EQ(send(open_command(wav)).error, 0);
+  EXPECT_NE(send(open_command(wav)).error, 0);  // the alias is taken
+  EXPECT_EQ(send("status lumora_tts mode").text, "stopped");
+  EXPECT_NE(send("jump lumora_tts").error, 0);
+  EXPECT_NE(send("play other_alias").error, 0);
+  ASSERT_EQ(send("play lumora_tts").error, 0);
+  EXPECT_EQ(send("status lumora_tts mode").text, "playing");
+  ASSERT_TRUE(wait_for_mode("stopped", std::chrono::seconds(15)));
+  ASSERT_EQ(send("close lumora_tts").error, 0);
+
+  const std::string heard = read_file(disk_file()).value();
+  ASSERT_GE(heard.size(), data.size());
+  EXPECT_TRUE(heard.compare(0, data.size(), data) == 0);
+  EXPECT_LT(heard.size(), data.size() + kRate * 2 / 2);  // closed soon after the end
+}
+
+TEST_F(SdlDevice, PauseHoldsThePlaceAndResumeGoesOn) {
+  const std::string wav = espeak_wav(sandbox.root(), "Vi tar en pause midt i denne setningen og fortsetter etterpå.");
+  const std::string data = read_file(wav).value().substr(44);
+  ASSERT_EQ(send(open_command(wav)).error, 0);
+  ASSERT_EQ(send("play lumora_tts").error, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_EQ(send("pause lumora_tts").error, 0);
+  EXPECT_EQ(send("status lumora_tts mode").text, "paused");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_EQ(send("resume lumora_tts").error, 0);
+  ASSERT_TRUE(wait_for_mode("stopped", std::chrono::seconds(20)));
+  ASSERT_EQ(send("close lumora_tts").error, 0);
+
+  const std::string heard = read_file(disk_file()).value();
+  EXPECT_GE(heard.size(), data.size() + kRate * 2 * 8 / 10);
+  EXPECT_GE(longest_silence(heard), kRate * 8 / 10);
+  EXPECT_LT(longest_silence(data), kRate / 2);  // the silence is the pause, not the speech
+  EXPECT_TRUE(heard.compare(0, kRate / 5 * 2, data, 0, kRate / 5 * 2) == 0);
+}
+
+TEST_F(SdlDevice, SpeechPausesResumesAndEndsThroughThePlaybackLoop) {
+  linux_audio::install_sdl_wave_device();
+  std::atomic<bool> sounding{false};
+  sdl_wave_device()->set_first_sample_observer([&] { sounding = true; });
+  ASSERT_TRUE(speak_aloud("Dette er en setning som leses opp med en pause.", 1.0f, std::nullopt, fs::path()).ok());
+  ASSERT_TRUE(wait_until([&] { return sounding.load(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(toggle_pause_now());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_TRUE(SPEECH_ACTIVE.load());
+  EXPECT_FALSE(toggle_pause_now());
+  ASSERT_TRUE(wait_until([] { return !SPEECH_ACTIVE.load(); }, std::chrono::seconds(20)));
+  EXPECT_FALSE(SPEECH_PAUSED.load());
+  EXPECT_GE(longest_silence(read_file(disk_file()).value()), kRate * 8 / 10);
+  sdl_wave_device()->set_first_sample_observer(nullptr);
+}
+
+TEST_F(SdlDevice, StopSilencesAtOnce) {
+  linux_audio::install_sdl_wave_device();
+  std::atomic<bool> sounding{false};
+  sdl_wave_device()->set_first_sample_observer([&] { sounding = true; });
+  ASSERT_TRUE(speak_aloud("Denne lange teksten blir avbrutt lenge før den er ferdig lest. "
+                          "Den fortsetter med flere setninger, slik at det tar mange sekunder å lese alt sammen.",
+                          1.0f, std::nullopt, fs::path()).ok());
+  ASSERT_TRUE(wait_until([&] { return sounding.load(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(stop_speech_now().ok());
+  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::size_t after_stop = disk_size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(disk_size(), after_stop);            // the device is closed
+  EXPECT_LT(after_stop, kRate * 2 * 2);          // well short of the whole text
+  EXPECT_GT(after_stop, kRate * 2 / 5);          // but it did play for a while
+  sdl_wave_device()->set_first_sample_observer(nullptr);
+}
+
+}  // namespace
+}  // namespace lumora::tts

@@ -1,0 +1,188 @@
+// Playback thread, pause, stop and the generation race, against a recording device.
+
+#include "tts/playback.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "support.h"
+#include "tts/flags.h"
+#include "tts/wave_device.h"
+#include "tts/wav.h"
+
+namespace lumora::tts {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+std::size_t count(const std::vector<std::string>& v, const std::string& s) {
+  return static_cast<std::size_t>(std::count(v.begin(), v.end(), s));
+}
+
+class Playback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device = std::make_shared<RecordingDevice>();
+    set_wave_device(device);
+    dir = speech_temp_dir().value();
+  }
+
+  // A file where the utterance of `generation` would be written.
+  fs::path utterance_file(std::uint64_t generation) {
+    const fs::path p = rotating_wav_path(dir, generation);
+    std::ofstream(p) << "RIFF....WAVEfmt ";
+    return p;
+  }
+
+  Sandbox sandbox;
+  std::shared_ptr<RecordingDevice> device;
+  fs::path dir;
+};
+
+TEST_F(Playback, PlaysToTheEndThenDeletesTheFileAndClearsTheFlags) {
+  device->plays_for = 2;
+  const std::uint64_t g = begin_utterance();
+  const fs::path file = utterance_file(g);
+  run_speech_playback(file, g);
+  const std::vector<std::string> expected = {
+      "close lumora_tts",
+      "open \"" + file.string() + "\" type waveaudio alias lumora_tts",
+      "play lumora_tts",
+      "status lumora_tts mode",
+      "status lumora_tts mode",
+      "status lumora_tts mode",
+      "close lumora_tts",
+  };
+  EXPECT_EQ(device->commands(), expected);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_FALSE(SPEECH_PAUSED.load());
+}
+
+TEST_F(Playback, PauseTwiceAnswersTrueThenFalseAndPlayingGoesOn) {
+  device->plays_for = 1000;
+  const std::uint64_t g = begin_utterance();
+  start_playback_thread(utterance_file(g), g);
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "play lumora_tts") == 1; }));
+
+  EXPECT_TRUE(toggle_pause_now());
+  EXPECT_TRUE(SPEECH_PAUSED.load());
+  // The loop sees the flag and sends the pause once more; no mode query while paused.
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "pause lumora_tts") == 2; }));
+  const std::size_t polls = count(device->commands(), "status lumora_tts mode");
+  std::this_thread::sleep_for(kPlaybackPoll * 4);
+  EXPECT_EQ(count(device->commands(), "status lumora_tts mode"), polls);
+
+  EXPECT_FALSE(toggle_pause_now());
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "resume lumora_tts") == 2; }));
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "status lumora_tts mode") > polls; }));
+  EXPECT_TRUE(SPEECH_ACTIVE.load());
+  EXPECT_EQ(count(device->commands(), "close lumora_tts"), 1u);  // only the one before opening
+}
+
+TEST_F(Playback, StopEndsPlaybackClearsFlagsAndDeletesEveryTemporaryFile) {
+  device->plays_for = 1000;
+  const std::uint64_t g = begin_utterance();
+  const fs::path file = utterance_file(g);
+  std::ofstream(dir / "lumora_tts_3.wav") << "x";
+  std::ofstream(dir / kLastWavName) << "x";
+  start_playback_thread(file, g);
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "play lumora_tts") == 1; }));
+  SPEECH_PAUSED.store(true);
+
+  ASSERT_TRUE(stop_speech_now().ok());
+  EXPECT_EQ(SPEECH_GENERATION.load(), g + 1);
+  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_FALSE(SPEECH_PAUSED.load());
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(fs::exists(rotating_wav_path(dir, static_cast<unsigned>(i))));
+  EXPECT_FALSE(fs::exists(dir / kLastWavName));
+  const auto cmds = device->commands();
+  EXPECT_EQ(count(cmds, "stop lumora_tts"), 1u);
+
+  // The thread notices within a poll and leaves the flags of whatever comes next alone.
+  SPEECH_ACTIVE.store(true);
+  std::this_thread::sleep_for(kPlaybackPoll * 3);
+  EXPECT_TRUE(SPEECH_ACTIVE.load());
+  EXPECT_EQ(device->commands().size(), cmds.size());  // it sent nothing to a device it no longer owns
+}
+
+TEST_F(Playback, StopAndPauseWithNothingPlaying) {
+  const std::uint64_t before = SPEECH_GENERATION.load();
+  ASSERT_TRUE(stop_speech_now().ok());
+  EXPECT_EQ(SPEECH_GENERATION.load(), before + 1);
+
+  EXPECT_TRUE(toggle_pause_now());
+  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_TRUE(SPEECH_PAUSED.load());
+  EXPECT_EQ(device->commands().back(), "pause lumora_tts");
+  ASSERT_TRUE(stop_speech_now().ok());
+  EXPECT_FALSE(SPEECH_PAUSED.load());
+}
+
+TEST_F(Playback, ASecondUtteranceReplacesTheFirstWithoutTouchingItsDeviceOrFlags) {
+  device->plays_for = 1000;
+  const std::uint64_t first = begin_utterance();
+  const fs::path first_file = utterance_file(first);
+  start_playback_thread(first_file, first);
+  ASSERT_TRUE(wait_until([&] { return device->opened().size() == 1; }));
+
+  const std::uint64_t second = begin_utterance();
+  silence_device();
+  const fs::path second_file = utterance_file(second);
+  start_playback_thread(second_file, second);
+  ASSERT_TRUE(wait_until([&] { return device->opened().size() == 2; }));
+  ASSERT_TRUE(wait_until([&] { return !fs::exists(first_file); }));
+
+  const auto cmds = device->commands();
+  const auto open2 = std::find(cmds.begin(), cmds.end(), "open \"" + second_file.string() +
+                                                             "\" type waveaudio alias lumora_tts");
+  ASSERT_NE(open2, cmds.end());
+  std::this_thread::sleep_for(kPlaybackPoll * 3);
+  const auto later = device->commands();
+  for (auto it = later.begin() + (open2 - cmds.begin()); it != later.end(); ++it) {
+    EXPECT_NE(*it, "close lumora_tts");
+    EXPECT_NE(*it, "stop lumora_tts");
+  }
+  EXPECT_TRUE(SPEECH_ACTIVE.load());
+  EXPECT_TRUE(fs::exists(second_file));
+}
+
+TEST_F(Playback, RefusedDeviceFallsBackToTheSystemPlayers) {
+  device->refuse_open = true;
+  TempDir bin;
+  const fs::path log = bin.path() / "players.log";
+  write_script(bin.path() / "paplay", "echo \"paplay $*\" >> '" + log.string() + "'\nexit 1\n");
+  write_script(bin.path() / "aplay", "echo \"aplay $*\" >> '" + log.string() + "'\n");
+  ScopedEnv path("PATH", bin.path().string());
+
+  const std::uint64_t g = begin_utterance();
+  const fs::path file = utterance_file(g);
+  run_speech_playback(file, g);
+  EXPECT_EQ(read_text(log), "paplay " + file.string() + "\naplay -q " + file.string() + "\n");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(SPEECH_ACTIVE.load());
+}
+
+TEST_F(Playback, StopEndsASystemPlayer) {
+  device->refuse_open = true;
+  TempDir bin;
+  write_script(bin.path() / "paplay", "exec sleep 30\n");
+  ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
+
+  const std::uint64_t g = begin_utterance();
+  const auto started = std::chrono::steady_clock::now();
+  std::thread t(run_speech_playback, utterance_file(g), g);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(stop_speech_now().ok());
+  t.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_FALSE(SPEECH_ACTIVE.load());
+}
+
+}  // namespace
+}  // namespace lumora::tts

@@ -1,0 +1,81 @@
+#pragma once
+// Sandboxes and stand-ins shared by the speech tests.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tts/wave_device.h"
+
+namespace lumora::tts::testing {
+
+// A fresh private folder, removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Points the per-user folders (private temp, data) into a temp folder and resets the speech
+// flags, so every test starts alike.
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  const std::filesystem::path& root() const { return dir_.path(); }
+  std::filesystem::path speech_dir() const;  // the private temp folder of the speech files
+
+ private:
+  TempDir dir_;
+};
+
+// A speech engine folder holding the fake engine; without `model` the voice is missing.
+std::filesystem::path make_engine(const std::filesystem::path& parent, bool model = true);
+
+// Records every command; a file it opens is copied so the test can look at it after the
+// playback thread deleted it. It reports "playing" for `plays_for` mode queries, then
+// "stopped".
+class RecordingDevice : public WaveDevice {
+ public:
+  DeviceReply send(std::string_view command) override;
+  std::vector<std::string> commands();
+  std::vector<std::filesystem::path> opened();
+  std::vector<std::string> opened_bytes();  // contents at open time
+
+  bool refuse_open = false;
+  int plays_for = 3;
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> commands_;
+  std::vector<std::filesystem::path> opened_;
+  std::vector<std::string> bytes_;
+  int polls_left_ = 0;
+  bool paused_ = false;
+};
+
+// True once pred holds; gives up after `limit`.
+bool wait_until(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+std::string read_text(const std::filesystem::path& path);
+void write_script(const std::filesystem::path& path, const std::string& body);
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace lumora::tts::testing

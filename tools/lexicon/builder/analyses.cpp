@@ -1,0 +1,134 @@
+#include "analyses.h"
+
+#include <algorithm>
+
+#include "att.h"
+
+namespace lumora::lexicon {
+namespace {
+
+bool has(const std::vector<std::string>& tags, std::string_view t) {
+  return std::find(tags.begin(), tags.end(), t) != tags.end();
+}
+
+std::string class_of(const std::string& pos, const std::vector<std::string>& tags) {
+  if (pos == "n") return "substantiv";
+  if (pos == "vblex") return "verb";
+  if (pos == "adj") return "adjektiv";
+  if (pos == "adv") return "adverb";
+  if (pos == "pr") return "preposisjon";
+  if (pos == "prn") return "pronomen";
+  if (pos == "det") return "determinativ";
+  if (pos == "cnjcoo") return "konjunksjon";
+  if (pos == "cnjsub") return "subjunksjon";
+  if (pos == "ij") return "interjeksjon";
+  if (pos == "part") return "infinitivsmerke";
+  if (pos == "np") return has(tags, "acr") ? "forkortelse" : "egennavn";
+  return "";
+}
+
+// The table tag of one generated form, "" for a form that is known but has no table row,
+// or nullopt for a path that is not used at all.
+std::optional<std::string> tag_of(const std::string& cls, const std::vector<std::string>& t,
+                                  std::string& what) {
+  what.clear();
+  // Genitives and s-passives have no table row but are spellings a pupil writes.
+  if (has(t, "gen")) {
+    what = "genitiv";
+    return "";
+  }
+  if (has(t, "pasv")) {
+    what = "s-passiv";
+    return "";
+  }
+  if (cls == "substantiv") {
+    bool sg = has(t, "sg"), pl = has(t, "pl"), def = has(t, "def"), ind = has(t, "ind");
+    if (sg && ind) return "ent_ubest";
+    if (sg && def) return "ent_best";
+    if (pl && ind) return "fl_ubest";
+    if (pl && def) return "fl_best";
+    return std::nullopt;
+  }
+  if (cls == "verb") {
+    if (has(t, "inf")) return "inf";
+    if (has(t, "pres")) return "pres";
+    if (has(t, "pret")) return "pret";
+    if (has(t, "pp")) return "perf";
+    if (has(t, "imp")) {
+      what = "imperativ";
+      return "";
+    }
+    return std::nullopt;
+  }
+  if (cls == "adjektiv") {
+    if (has(t, "comp")) return "komp";
+    if (has(t, "sup")) return "sup";
+    if (has(t, "pst")) {
+      if (has(t, "pl") || has(t, "def")) return "pos_fl";
+      if (has(t, "nt")) return "pos_n";
+      if (has(t, "sg")) return "pos_m_f";
+    }
+    return std::nullopt;
+  }
+  if (cls == "pronomen") {
+    if (has(t, "acc")) {
+      what = "objektsform";
+      return "";
+    }
+    return "grunnform";
+  }
+  return "grunnform";
+}
+
+}  // namespace
+
+bool read_generator(const std::string& att_file, std::vector<GeneratedForm>& out) {
+  // Compound, genitive, passive and derivation paths are not dictionary forms; "#" joins
+  // multi-word lemmas, "+" marks derivations the analyser guesses.
+  static const std::unordered_set<std::string> skip{
+      "<cmp>", "<cmp-split>", "<guio>", "<cgguess>", "<init>", "<url>",
+      "<pprs>", "#", "+", "<sent>", "<cm>", "<clb>", "<lpar>", "<rpar>", "<lquot>", "<rquot>",
+      "<apos>", "<guess>"};
+  return for_each_path(att_file, skip, 160, [&](std::string_view in, std::string_view outp) {
+    if (in.find("DUE_TO_LT_PROC_HANG") != std::string_view::npos) return;
+    if (outp.empty() || outp.find('<') != std::string_view::npos ||
+        outp.find("EMPTY_LEFT_SIDE_HACK") != std::string_view::npos ||
+        outp.find("NON_ANALYSIS") != std::string_view::npos ||
+        outp.find(' ') != std::string_view::npos || outp.find('\'') != std::string_view::npos ||
+        outp.find("’") != std::string_view::npos || outp.find("ʼ") != std::string_view::npos)
+      return;
+    auto lt = in.find('<');
+    if (lt == 0 || lt == std::string_view::npos) return;
+    GeneratedForm g;
+    g.lemma = std::string(in.substr(0, lt));
+    if (g.lemma == "prpers") return;  // the analyser's placeholder lemma of personal pronouns
+    std::vector<std::string> tags;
+    std::size_t p = lt;
+    while (p < in.size() && in[p] == '<') {
+      auto gt = in.find('>', p);
+      if (gt == std::string_view::npos) return;
+      tags.emplace_back(in.substr(p + 1, gt - p - 1));
+      p = gt + 1;
+    }
+    if (p != in.size() || tags.empty()) return;
+    if (tags[0] == "adj" && (has(tags, "pp") || has(tags, "pprs"))) return;  // participles
+    g.word_class = class_of(tags[0], tags);
+    if (g.word_class.empty()) return;
+    if (g.word_class == "substantiv" && tags.size() > 1) {
+      if (tags[1] == "m" || tags[1] == "f") g.gender = tags[1];
+      else if (tags[1] == "nt") g.gender = "n";
+    }
+    if (tags[0] == "np" && tags.size() > 1) g.name_kind = tags[1];
+    auto tag = tag_of(g.word_class, tags, g.what);
+    if (!tag) return;
+    g.tag = *tag;
+    g.form = std::string(outp);
+    if (g.word_class == "determinativ") {
+      // Determiners are listed under each of their own forms ("min", "mitt", "mine").
+      g.lemma = g.form;
+    }
+    out.push_back(std::move(g));
+  });
+}
+
+}  // namespace lumora::lexicon
