@@ -22,16 +22,7 @@ using namespace lumora;
 
 namespace {
 
-struct Rng {
-  std::uint64_t s;
-  std::uint64_t next() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-  }
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-};
+using bench::Rng;
 
 bool all_letters(const std::string& w) {
   for (char32_t c : unicode::decode(w))
@@ -59,15 +50,7 @@ const char* pick_gender(Rng& rng) {
   return r < 6 ? "m" : (r < 7 ? "f" : "n");
 }
 
-bool exec(sqlite3* db, const char* sql) {
-  char* msg = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-    std::cerr << "SQL-feil: " << (msg ? msg : "?") << "\n";
-    sqlite3_free(msg);
-    return false;
-  }
-  return true;
-}
+using bench::exec;
 
 }  // namespace
 
