@@ -2,6 +2,7 @@
 
 // The program's own headers come before the X11 ones: Xlib defines Status (and more) as
 // macros that would otherwise rewrite their declarations.
+#include "desktop/input_hooks.h"
 #include "lib/json_writer.h"
 #include "lib/paths.h"
 #include "lib/process.h"
@@ -484,6 +485,22 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   return TRUE;
 }
 
+// The hook thread avoids the main window's rectangle; it reads a value kept current here,
+// never asking the window itself.
+gboolean on_main_geometry(GtkWidget*, GdkEvent* event, gpointer data) {
+  auto* w = static_cast<HostWindow*>(data);
+  if (w->label() != kMainLabel) return FALSE;
+  if (event->type == GDK_UNMAP) {
+    desktop::set_main_window_rect(std::nullopt);
+    return FALSE;
+  }
+  auto pos = w->outer_position();
+  auto size = w->outer_size();
+  auto scale = w->scale_factor();
+  if (pos && size && scale) desktop::set_main_window_geometry(pos.value(), size.value(), scale.value());
+  return FALSE;
+}
+
 gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
   auto* w = static_cast<HostWindow*>(data);
   return hide_main_window_on_close(*w) ? TRUE : FALSE;
@@ -555,6 +572,9 @@ void HostWindow::build(WebKitWebContext* context, WebKitSettings* settings, WebK
   gtk_container_add(GTK_CONTAINER(widget_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
   g_signal_connect(widget_, "delete-event", G_CALLBACK(on_delete_event), this);
+  g_signal_connect(widget_, "configure-event", G_CALLBACK(on_main_geometry), this);
+  g_signal_connect(widget_, "map-event", G_CALLBACK(on_main_geometry), this);
+  g_signal_connect(widget_, "unmap-event", G_CALLBACK(on_main_geometry), this);
   g_signal_connect(widget_, "destroy", G_CALLBACK(on_destroy), this);
 
   const std::string uri = std::string(kOrigin) + spec_.url;
