@@ -43,15 +43,14 @@ std::optional<fs::path> runtime_dir() {
   return d;
 }
 
-fs::path downloads_dir() { return home() / "Downloads"; }
-
-fs::path desktop_dir() {
-  if (auto d = xdg("XDG_DESKTOP_DIR")) return *d;
-  // user-dirs.dirs holds lines such as XDG_DESKTOP_DIR="$HOME/Skrivebord".
+// An XDG user folder: the variable itself, else its line in user-dirs.dirs (such as
+// XDG_DESKTOP_DIR="$HOME/Skrivebord"), else the English default under the home folder.
+static fs::path user_dir(const std::string& name, const char* fallback) {
+  if (auto d = xdg(name.c_str())) return *d;
   std::ifstream in(config_home() / "user-dirs.dirs");
   std::string line;
+  const std::string prefix = name + "=\"";
   while (std::getline(in, line)) {
-    const std::string prefix = "XDG_DESKTOP_DIR=\"";
     if (line.rfind(prefix, 0) != 0) continue;
     auto end = line.find('"', prefix.size());
     if (end == std::string::npos) break;
@@ -60,8 +59,11 @@ fs::path desktop_dir() {
     if (!value.empty() && value[0] == '/') return value;
     break;
   }
-  return home() / "Desktop";
+  return home() / fallback;
 }
+
+fs::path downloads_dir() { return user_dir("XDG_DOWNLOAD_DIR", "Downloads"); }
+fs::path desktop_dir() { return user_dir("XDG_DESKTOP_DIR", "Desktop"); }
 
 std::optional<fs::path> executable_path() {
   std::error_code ec;

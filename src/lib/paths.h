@@ -15,7 +15,7 @@ std::filesystem::path data_home();        // XDG_DATA_HOME, else ~/.local/share
 std::filesystem::path config_home();      // XDG_CONFIG_HOME, else ~/.config
 std::filesystem::path app_data_dir();     // data_home()/kAppId
 std::optional<std::filesystem::path> runtime_dir();  // XDG_RUNTIME_DIR when usable
-std::filesystem::path downloads_dir();    // home()/Downloads
+std::filesystem::path downloads_dir();    // XDG_DOWNLOAD_DIR, user-dirs.dirs, else ~/Downloads
 std::filesystem::path desktop_dir();      // XDG_DESKTOP_DIR, user-dirs.dirs, else ~/Desktop
 std::optional<std::filesystem::path> executable_path();
 

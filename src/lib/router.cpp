@@ -403,7 +403,7 @@ constexpr Command kCommands[] = {
     {"save_speech_to_file", true, cmd_save_speech_to_file},
     {"get_autostart_status", false, cmd_get_autostart_status},
     {"prepare_foreign_voice", false, cmd_prepare_foreign_voice},
-    {"download_neural_voice", false, cmd_download_neural_voice},
+    {"download_neural_voice", true, cmd_download_neural_voice},
     {"check_for_updates_now", true, cmd_check_for_updates_now},
     {"get_live_typing_state", false, cmd_get_live_typing_state},
     {"set_caret_popup_pinned", false, cmd_set_caret_popup_pinned},

@@ -8,6 +8,7 @@
 #include "lib/settings.h"
 #include "lib/tray.h"
 #include "lib/windows.h"
+#include "platform/linux/audio/sdl_recorder.h"
 #include "platform/linux/audio/sdl_wave_device.h"
 #include "stt/commands.h"
 #include "tts/commands.h"
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 SetupSteps default_setup_steps() {
   // Speech plays through the real sound device in the program and the developer tool.
   linux_audio::install_sdl_wave_device();
+  linux_audio::install_sdl_recorder();
   SetupSteps s;
   s.start_input_hook_thread = desktop::start_input_hook_thread;
   s.install_desktop_shortcut_once = install_desktop_shortcut_once;

@@ -3,12 +3,13 @@
 #include <exception>
 
 #include "exam/exam.h"
-#include "lib/pending.h"
 #include "lib/unicode.h"
+#include "tts/audio_export.h"
 #include "tts/cleaner.h"
 #include "tts/playback.h"
 #include "tts/selection.h"
 #include "tts/speaking.h"
+#include "tts/voices.h"
 
 namespace lumora::tts {
 
@@ -68,14 +69,22 @@ Result<std::string> speak_selected_text(App&, std::shared_ptr<Window>, std::opti
 Status stop_speech() { return stop_speech_now(); }
 bool toggle_pause_speech() { return toggle_pause_now(); }
 
-Result<std::string> save_speech_to_file(const std::string&, std::optional<float>,
-                                        const std::optional<std::string>&, const AppState&) {
-  return not_yet_available();
+Result<std::string> save_speech_to_file(const std::string& text, std::optional<float> rate,
+                                        const std::optional<std::string>& lang, const AppState& snapshot) {
+  return export_speech(text, rate.value_or(1.0f), lang, snapshot.piper_dir);
 }
-Result<std::vector<VoicePack>> get_voice_packs(const std::filesystem::path&) { return not_yet_available(); }
-void prepare_foreign_voice(const std::filesystem::path&, const std::string&, bool) {}
-Result<std::vector<VoicePack>> download_neural_voice(const std::filesystem::path&, const std::string&, bool) {
-  return not_yet_available();
+
+Result<std::vector<VoicePack>> get_voice_packs(const std::filesystem::path& piper_dir) {
+  return list_voice_packs(piper_dir);
+}
+
+void prepare_foreign_voice(const std::filesystem::path& piper_dir, const std::string& lang, bool seb_detected) {
+  prepare_voice_in_background(piper_dir, lang, seb_detected);
+}
+
+Result<std::vector<VoicePack>> download_neural_voice(const std::filesystem::path& piper_dir, const std::string& lang,
+                                                     bool seb_detected) {
+  return download_voice_pack(piper_dir, lang, seb_detected);
 }
 
 }  // namespace lumora::tts

@@ -78,26 +78,10 @@ Synth speak_with_piper(const std::string& cleaned, float rate, const std::string
   const std::uint64_t generation = begin_utterance();
   silence_device();
 
-  const PiperRate p = piper_rate_parameters(rate, count_words(cleaned));
   const fs::path out = rotating_wav_path(dir.value(), generation);
   std::error_code ec;
   fs::remove(out, ec);  // an old file must not pass for this run's output
-  fs::path engine_dir = engine.parent_path();
-  if (engine_dir.empty()) engine_dir = ".";
-
-  ProcessSpec desc;
-  desc.argv = {engine.string(),
-               "--model", model.string(),
-               "--espeak_data", (engine_dir / "espeak-ng-data").string(),
-               "--noise_scale", "0.55",
-               "--noise_w", "0.38",
-               "--length_scale", p.length_scale,
-               "--sentence_silence", p.sentence_silence,
-               "--output_file", out.string()};
-  desc.cwd = engine_dir;
-  desc.env["LD_LIBRARY_PATH"] = engine_dir.string();
-  if (const char* path = std::getenv("PATH")) desc.env["PATH"] = engine_dir.string() + ":" + path;
-  desc.stdin_data = prepare_piper_text(cleaned);
+  ProcessSpec desc = piper_process_spec(engine, model, cleaned, rate, out);
   desc.timeout = std::chrono::milliseconds(g_engine_time_limit_ms.load());
 
   auto run = system_process_runner().run(desc);
@@ -148,6 +132,27 @@ Status speak_with_system_voice(const std::string& cleaned, float rate, const std
 
 }  // namespace
 
+ProcessSpec piper_process_spec(const fs::path& engine, const fs::path& model, const std::string& cleaned, float rate,
+                               const fs::path& out) {
+  fs::path engine_dir = engine.parent_path();
+  if (engine_dir.empty()) engine_dir = ".";
+  const PiperRate p = piper_rate_parameters(rate, count_words(cleaned));
+  ProcessSpec desc;
+  desc.argv = {engine.string(),
+               "--model", model.string(),
+               "--espeak_data", (engine_dir / "espeak-ng-data").string(),
+               "--noise_scale", "0.55",
+               "--noise_w", "0.38",
+               "--length_scale", p.length_scale,
+               "--sentence_silence", p.sentence_silence,
+               "--output_file", out.string()};
+  desc.cwd = engine_dir;
+  desc.env["LD_LIBRARY_PATH"] = engine_dir.string();
+  if (const char* path = std::getenv("PATH")) desc.env["PATH"] = engine_dir.string() + ":" + path;
+  desc.stdin_data = prepare_piper_text(cleaned);
+  return desc;
+}
+
 PiperRate piper_rate_parameters(float rate, std::size_t word_count) {
   const float r = std::clamp(sane_rate(rate), 0.5f, 2.0f);
   const bool long_text = word_count >= 3;
@@ -195,6 +200,12 @@ std::string get_last_spoken_text() {
   auto& l = last_spoken();
   std::lock_guard<std::mutex> g(l.mutex);
   return l.text;
+}
+
+void clear_last_spoken_text() {
+  auto& l = last_spoken();
+  std::lock_guard<std::mutex> g(l.mutex);
+  l.text.clear();
 }
 
 fs::path resolve_piper_dir(const fs::path& resource_dir) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "lib/process.h"
 #include "lib/result.h"
 
 namespace lumora::tts {
@@ -29,6 +30,10 @@ int system_voice_rate(float rate);
 int espeak_words_per_minute(int system_rate);
 std::size_t count_words(std::string_view text);
 
+// The engine run that turns the cleaned text into `out` (no time limit set here).
+ProcessSpec piper_process_spec(const std::filesystem::path& engine, const std::filesystem::path& model,
+                               const std::string& cleaned, float rate, const std::filesystem::path& out);
+
 // The engine program inside the speech engine folder.
 std::filesystem::path piper_executable(const std::filesystem::path& piper_dir);
 
@@ -39,6 +44,8 @@ Status speak_aloud(const std::string& text, float rate, const std::optional<std:
 
 void set_last_spoken_text(std::string_view text);
 std::string get_last_spoken_text();
+// Forgets it, as at a fresh start (for the test suites).
+void clear_last_spoken_text();
 
 std::filesystem::path resolve_piper_dir(const std::filesystem::path& resource_dir);
 void start_model_warm_up(const std::filesystem::path& piper_dir);

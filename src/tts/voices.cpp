@@ -1,8 +1,14 @@
 #include "tts/voices.h"
 
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <thread>
 
 #include "lib/paths.h"
+#include "lib/settings.h"
+#include "lib/unicode.h"
+#include "tts/download.h"
 
 namespace lumora::tts {
 
@@ -10,26 +16,90 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct VoiceLanguage {
+// Each foreign row names one voice of the public catalogue for its locale and quality. The
+// catalogue has no Lithuanian, Thai or Kurdish voice as far as we know: those rows name a
+// voice of our own choosing, and their downloads fail with the usual message until one is
+// published under that name.
+constexpr VoicePackEntry kTable[] = {
+    {"no", "Norsk (Bokmål/Nynorsk)", "no_NO-talesyntese-medium", 61,
+     "no/no_NO/talesyntese/medium/no_NO-talesyntese-medium.onnx"},
+    {"en", "Engelsk (Lessac Neural)", "en_US-lessac-medium", 61, "en/en_US/lessac/medium/en_US-lessac-medium.onnx"},
+    {"de", "Tysk (Thorsten Neural)", "de_DE-thorsten-medium", 60,
+     "de/de_DE/thorsten/medium/de_DE-thorsten-medium.onnx"},
+    {"es", "Spansk (Davefx Neural)", "es_ES-davefx-medium", 61, "es/es_ES/davefx/medium/es_ES-davefx-medium.onnx"},
+    {"fr", "Fransk (Siwis Neural)", "fr_FR-siwis-medium", 61, "fr/fr_FR/siwis/medium/fr_FR-siwis-medium.onnx"},
+    {"ar", "Arabisk (Kareem Neural)", "ar_JO-kareem-medium", 60, "ar/ar_JO/kareem/medium/ar_JO-kareem-medium.onnx"},
+    {"uk", "Ukrainsk (Lada Neural)", "uk_UA-lada-x_low", 28, "uk/uk_UA/lada/x_low/uk_UA-lada-x_low.onnx"},
+    {"ru", "Russisk (Irina Neural)", "ru_RU-irina-medium", 61, "ru/ru_RU/irina/medium/ru_RU-irina-medium.onnx"},
+    {"tr", "Tyrkisk (Dfki Neural)", "tr_TR-dfki-medium", 60, "tr/tr_TR/dfki/medium/tr_TR-dfki-medium.onnx"},
+    {"pl", "Polsk (Darkman Neural)", "pl_PL-darkman-medium", 61, "pl/pl_PL/darkman/medium/pl_PL-darkman-medium.onnx"},
+    {"fa", "Persisk/Dari (Amir Neural)", "fa_IR-amir-medium", 60, "fa/fa_IR/amir/medium/fa_IR-amir-medium.onnx"},
+    {"vi", "Vietnamesisk (Vais1000 Neural)", "vi_VN-vais1000-medium", 61,
+     "vi/vi_VN/vais1000/medium/vi_VN-vais1000-medium.onnx"},
+    {"it", "Italiensk (Paola Neural)", "it_IT-paola-medium", 61, "it/it_IT/paola/medium/it_IT-paola-medium.onnx"},
+    {"pt", "Portugisisk (Faber Neural)", "pt_BR-faber-medium", 61, "pt/pt_BR/faber/medium/pt_BR-faber-medium.onnx"},
+    {"lt", "Litauisk (Aiste Neural)", "lt_LT-aiste-medium", 61, "lt/lt_LT/aiste/medium/lt_LT-aiste-medium.onnx"},
+    {"th", "Thai (Achara Neural)", "th_TH-achara-medium", 60, "th/th_TH/achara/medium/th_TH-achara-medium.onnx"},
+    {"ku", "Kurdisk (Berfin Neural)", "ku_TR-berfin-medium", 73, "ku/ku_TR/berfin/medium/ku_TR-berfin-medium.onnx"},
+};
+
+struct SystemVoice {
   std::string_view code;
   std::string_view espeak_voice;
 };
 
-// The languages of the voice pack table and the matching espeak-ng voices.
-constexpr VoiceLanguage kLanguages[] = {
+constexpr SystemVoice kSystemVoices[] = {
     {"no", "nb"}, {"en", "en-us"}, {"de", "de"}, {"es", "es"}, {"fr", "fr-fr"}, {"ar", "ar"},
     {"uk", "uk"}, {"ru", "ru"},    {"tr", "tr"}, {"pl", "pl"}, {"fa", "fa"},    {"vi", "vi"},
     {"it", "it"}, {"pt", "pt-br"}, {"lt", "lt"}, {"th", "th"}, {"ku", "ku"},
 };
 
+constexpr const char* kExamBlocked =
+    "Nedlasting av stemmepakker er fysisk sperret under aktiv Safe Exam Browser-eksamen.";
+constexpr const char* kUnknownCode = "Ukjent språkkode for nevral stemmepakke: ";
+constexpr const char* kStartFailed = "Kunne ikke starte nedlasting: ";
+constexpr const char* kConfigFailed = "Kunne ikke hente stemmekonfigurasjon fra åpent bibliotek.";
+constexpr const char* kModelStartFailed = "Kunne ikke laste ned ONNX-modell: ";
+constexpr const char* kModelFailed = "Nedlasting av nevral ONNX-stemme ble avbrutt.";
+
+constexpr std::chrono::seconds kConfigTime{60};
+constexpr std::chrono::seconds kModelTime{180};
+// Below this a "model" is an error page or a cut-off transfer; the smallest voice is ~28 MB.
+constexpr std::size_t kMinModelBytes = 1 << 20;
+
+struct InProgress {
+  std::mutex mutex;
+  std::set<std::string> codes;
+};
+
+InProgress& init_voice_downloads() {
+  static auto* set = new InProgress();
+  return *set;
+}
+
+bool file_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+const VoicePackEntry* find_row(std::string_view code) {
+  for (const auto& row : kTable) {
+    if (row.lang == code) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-bool is_voice_pack_code(std::string_view code) {
-  for (const auto& l : kLanguages) {
-    if (l.code == code) return true;
-  }
-  return false;
+std::span<const VoicePackEntry> voice_pack_table() { return kTable; }
+
+std::string voice_download_base() {
+  std::string base(unicode::trim(settings::get_or(kVoiceBaseSetting, kVoiceBaseDefault)));
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
 }
+
+bool is_voice_pack_code(std::string_view code) { return find_row(code) != nullptr; }
 
 bool is_norwegian_code(std::string_view code) {
   return code.empty() || code == "no" || code == "nb" || code == "nn" || code == "nob" || code == "nno" ||
@@ -49,13 +119,87 @@ fs::path voice_model_path(const fs::path& piper_dir, std::string_view code) {
   }
   const std::string name = std::string(code) + "_model.onnx";
   fs::path downloaded = voice_models_dir() / name;
-  std::error_code ec;
-  if (fs::exists(downloaded, ec)) return downloaded;
+  if (file_exists(downloaded)) return downloaded;
   return piper_dir / "models" / name;
 }
 
+std::vector<VoicePack> list_voice_packs(const fs::path& piper_dir) {
+  std::vector<VoicePack> out;
+  for (const auto& row : kTable) {
+    VoicePack p;
+    p.lang = row.lang;
+    p.label = row.label;
+    p.model_name = row.model_name;
+    p.size_mb = row.size_mb;
+    p.installed = file_exists(voice_model_path(piper_dir, row.lang));
+    p.engine_label = p.installed ? kEngineNeural : kEngineSystem;
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+Result<std::vector<VoicePack>> download_voice_pack(const fs::path& piper_dir, const std::string& code,
+                                                   bool seb_detected) {
+  if (seb_detected) return Err{kExamBlocked};
+  const VoicePackEntry* row = find_row(code);
+  if (!row) return Err{kUnknownCode + code};
+  const fs::path target =
+      code == "no" ? piper_dir / "models" / kBuiltInModelFile : voice_models_dir() / (code + "_model.onnx");
+  fs::path config = target;
+  config.replace_extension("onnx.json");
+  const std::string model_url = voice_download_base() + "/" + std::string(row->download_path);
+
+  std::string why;
+  switch (download_checked(model_url + ".json", config, kConfigTime, {2, looks_like_json_object}, &why)) {
+    case DownloadOutcome::kCannotStart: return Err{kStartFailed + why};
+    case DownloadOutcome::kFailed: return Err{kConfigFailed};
+    case DownloadOutcome::kDone: break;
+  }
+  switch (download_checked(model_url, target, kModelTime, {kMinModelBytes, looks_like_onnx}, &why)) {
+    case DownloadOutcome::kCannotStart: return Err{kModelStartFailed + why};
+    case DownloadOutcome::kFailed: return Err{kModelFailed};
+    case DownloadOutcome::kDone: break;
+  }
+  return list_voice_packs(piper_dir);
+}
+
+void prepare_voice_in_background(const fs::path& piper_dir, std::string_view raw_code, bool seb_detected) {
+  const std::string code = unicode::to_lower(unicode::trim(raw_code));
+  if (seb_detected || code.size() != 2 || code == "no" || code == "nb" || code == "nn") return;
+  if (!is_voice_pack_code(code)) return;
+  if (file_exists(voice_model_path(piper_dir, code))) return;
+  auto& set = init_voice_downloads();
+  {
+    std::lock_guard<std::mutex> l(set.mutex);
+    if (!set.codes.insert(code).second) return;
+  }
+  try {
+    std::thread(run_voice_download, piper_dir, code).detach();
+  } catch (const std::system_error&) {
+    std::lock_guard<std::mutex> l(set.mutex);
+    set.codes.erase(code);
+  }
+}
+
+void run_voice_download(const fs::path& piper_dir, const std::string& code) {
+  try {
+    (void)download_voice_pack(piper_dir, code, false);
+  } catch (...) {
+    // A background download only ever leaves the voice missing.
+  }
+  auto& set = init_voice_downloads();
+  std::lock_guard<std::mutex> l(set.mutex);
+  set.codes.erase(code);
+}
+
+bool voice_download_in_progress(std::string_view code) {
+  auto& set = init_voice_downloads();
+  std::lock_guard<std::mutex> l(set.mutex);
+  return set.codes.count(std::string(code)) > 0;
+}
+
 std::string_view system_voice_for(std::string_view code) {
-  for (const auto& l : kLanguages) {
+  for (const auto& l : kSystemVoices) {
     if (l.code == code) return l.espeak_voice;
   }
   return "nb";

@@ -91,7 +91,7 @@ class RouterTest : public ::testing::Test {
   std::shared_ptr<fake::FakeWindow> popup_;
 };
 
-TEST_F(RouterTest, TableHoldsAllCommandsWithFiveAsync) {
+TEST_F(RouterTest, TableHoldsAllCommandsAndTheAsyncOnes) {
   const auto& list = command_list();
   EXPECT_EQ(list.size(), 36u);
   std::set<std::string> names, async;
@@ -103,7 +103,8 @@ TEST_F(RouterTest, TableHoldsAllCommandsWithFiveAsync) {
   }
   EXPECT_EQ(names.size(), 36u);
   EXPECT_EQ(async, (std::set<std::string>{"speak_selected_text", "stop_dictation", "check_for_updates_now",
-                                          "insert_word_into_active_app", "save_speech_to_file"}));
+                                          "insert_word_into_active_app", "save_speech_to_file",
+                                          "download_neural_voice"}));
 }
 
 TEST_F(RouterTest, NamesMatchExactly) {

@@ -12,6 +12,7 @@
 #include "lib/process.h"
 #include "lib/router.h"
 #include "platform/fake/fake_host.h"
+#include "local_server.h"
 #include "test_support.h"
 #include "updater/check.h"
 #include "updater/commands.h"
@@ -26,58 +27,19 @@ using lumora::test::ScopedEnv;
 using lumora::test::TempDir;
 using lumora::test::TestKey;
 using lumora::test::write_file;
+using lumora::test::LocalServer;
 
 namespace {
-
-class LocalServer {
- public:
-  LocalServer(const fs::path& root, const std::string& scheme, const fs::path& cert, const fs::path& key,
-              const fs::path& work)
-      : scheme_(scheme), port_file_(work / (scheme + ".port")) {
-    // The system's interpreter starts fastest; version managers put slow wrappers first on PATH.
-    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    ProcessSpec desc;
-    desc.argv = {python, LUMORA_TEST_HTTPS_SERVER, root.string(), scheme, port_file_.string(), cert.string(),
-                 key.string()};
-    auto pid = system_process_runner().start_detached(desc);
-    if (pid) pid_ = pid.value();
-  }
-  // Waits until the server has told its port.
-  bool ready() {
-    for (int i = 0; pid_ > 0 && base_.empty() && i < 500; ++i) {
-      if (auto port = read_file(port_file_)) base_ = scheme_ + "://127.0.0.1:" + *port;
-      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return !base_.empty();
-  }
-  ~LocalServer() {
-    if (pid_ > 0) ::kill(pid_, SIGTERM);
-  }
-  const std::string& base() const { return base_; }
-
- private:
-  std::string scheme_;
-  fs::path port_file_;
-  int pid_ = -1;
-  std::string base_;
-};
 
 class LoopbackTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_ = new TempDir();
     const fs::path w = work_->path();
-    ProcessSpec desc;
-    desc.argv = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                 "-keyout", (w / "key.pem").string(), "-out", (w / "cert.pem").string(), "-days", "2", "-subj",
-                 "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"};
-    desc.capture_stderr = true;
-    auto made = system_process_runner().run(desc);
-    ASSERT_TRUE(made.ok() && made.value().success()) << (made.ok() ? made.value().err : made.error());
+    const std::string made = lumora::test::make_loopback_certificate(w / "cert.pem", w / "key.pem");
+    ASSERT_TRUE(made.empty()) << made;
     // A second certificate nobody trusts.
-    desc.argv[10] = (w / "other.pem").string();
-    desc.argv[8] = (w / "otherkey.pem").string();
-    ASSERT_TRUE(system_process_runner().run(desc).ok());
+    ASSERT_TRUE(lumora::test::make_loopback_certificate(w / "other.pem", w / "otherkey.pem").empty());
     fs::create_directories(w / "www" / "lumora");
     https_ = new LocalServer(w / "www", "https", w / "cert.pem", w / "key.pem", w);
     http_ = new LocalServer(w / "www", "http", w / "cert.pem", w / "key.pem", w);

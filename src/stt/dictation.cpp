@@ -1,0 +1,344 @@
+#include "stt/dictation.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "lib/paths.h"
+#include "lib/process.h"
+#include "lib/settings.h"
+#include "lib/unicode.h"
+#include "stt/commands.h"
+#include "stt/paste.h"
+#include "stt/recorder.h"
+#include "tts/download.h"
+#include "tts/wav.h"
+
+namespace lumora::stt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::chrono::seconds kModelDownloadTime{120};
+// The base model in q5_0 form is about 60 MB; anything under a MiB is an error page.
+constexpr std::size_t kMinModelBytes = 1 << 20;
+constexpr std::size_t kMinRecordingBytes = 513;
+constexpr int kLoudSample = 251;
+
+std::atomic<int> g_model_wait_tries{40};
+std::atomic<long long> g_model_wait_step_ms{500};
+
+struct SystemPaths {
+  std::mutex mutex;
+  std::vector<fs::path> paths = {"/Applications/Lumora.app/Contents/Resources/resources/piper/whisper-cli",
+                                 "/opt/homebrew/bin/whisper-cli", "/usr/local/bin/whisper-cli",
+                                 "/usr/bin/whisper-cli"};
+};
+
+SystemPaths& system_paths() {
+  static auto* p = new SystemPaths();
+  return *p;
+}
+
+// The one recording this process's recorder wrote last; nothing else is ever transcribed.
+struct WrittenRecording {
+  std::mutex mutex;
+  bool any = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  struct timespec mtime {};
+};
+
+WrittenRecording& written() {
+  static auto* w = new WrittenRecording();
+  return *w;
+}
+
+void note_written(const fs::path& p) {
+  struct stat st {};
+  auto& w = written();
+  std::lock_guard<std::mutex> l(w.mutex);
+  w.any = ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (!w.any) return;
+  w.dev = st.st_dev;
+  w.ino = st.st_ino;
+  w.size = st.st_size;
+  w.mtime = st.st_mtim;
+}
+
+bool is_our_recording(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  auto& w = written();
+  std::lock_guard<std::mutex> l(w.mutex);
+  return w.any && w.dev == st.st_dev && w.ino == st.st_ino && w.size == st.st_size &&
+         w.mtime.tv_sec == st.st_mtim.tv_sec && w.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void forget_written() {
+  auto& w = written();
+  std::lock_guard<std::mutex> l(w.mutex);
+  w.any = false;
+}
+
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+void remove_quietly(const fs::path& p) {
+  std::error_code ec;
+  fs::remove(p, ec);
+}
+
+void replace_all_in(std::string& s, std::string_view from, std::string_view to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
+    s.replace(at, from.size(), to);
+  }
+}
+
+struct SpokenMark {
+  std::string_view spoken;
+  std::string_view written;
+};
+
+constexpr SpokenMark kMarks[] = {
+    {" spørsmålstegn.", "?"}, {" spørsmålstegn", "?"}, {" utropstegn.", "!"}, {" utropstegn", "!"},
+    {" punktum.", "."},       {" punktum", "."},       {" komma.", ","},      {" komma,", ","},
+    {" komma", ","},          {" kolon.", ":"},        {" kolon", ":"},       {" semikolon.", ";"},
+    {" semikolon", ";"},      {" ny linje.", "\n"},    {" ny linje", "\n"},   {" nytt avsnitt.", "\n\n"},
+    {" nytt avsnitt", "\n\n"},
+};
+
+struct LangCode {
+  std::string_view from;
+  std::string_view to;
+};
+
+constexpr LangCode kLanguages[] = {
+    {"en", "en"},  {"de", "de"},  {"es", "es"},  {"fr", "fr"},  {"pl", "pl"},  {"uk", "uk"},  {"ar", "ar"},
+    {"ru", "ru"},  {"tr", "tr"},  {"vi", "vi"},  {"th", "th"},  {"it", "it"},  {"pt", "pt"},  {"fa", "fa"},
+    {"so", "so"},  {"lt", "lt"},  {"eng", "en"}, {"ger", "de"}, {"deu", "de"}, {"spa", "es"}, {"fra", "fr"},
+    {"fre", "fr"}, {"pol", "pl"}, {"ukr", "uk"}, {"ara", "ar"}, {"rus", "ru"}, {"tur", "tr"}, {"vie", "vi"},
+    {"tha", "th"}, {"ita", "it"}, {"por", "pt"}, {"fas", "fa"}, {"per", "fa"}, {"som", "so"}, {"lit", "lt"},
+};
+
+bool ends_in_letter(std::string_view s) {
+  const std::u32string cps = unicode::decode(s);
+  return !cps.empty() && unicode::is_alphanumeric(cps.back());
+}
+
+// True when the text at `at` begins with a letter or digit, so a match before it was only
+// the start of a longer word.
+bool word_goes_on(const std::string& s, std::size_t at) {
+  if (at >= s.size()) return false;
+  const std::u32string next = unicode::decode(std::string_view(s).substr(at, 4));
+  return !next.empty() && unicode::is_alphanumeric(next.front());
+}
+
+}  // namespace
+
+fs::path model_path(const fs::path& app_data_dir) { return app_data_dir / "stt" / kModelFile; }
+
+fs::path recording_path() {
+  auto dir = paths::private_temp_dir();
+  if (!dir) return {};
+  return dir.value() / kRecordingFile;
+}
+
+std::string whisper_language(const std::optional<std::string>& lang) {
+  const std::string code = unicode::to_lower(unicode::trim(lang.value_or("no")));
+  for (const auto& l : kLanguages) {
+    if (l.from == code) return std::string(l.to);
+  }
+  return "no";
+}
+
+std::optional<std::string> next_transcript_line(const std::function<std::optional<std::string>()>& lines) {
+  while (auto raw = lines()) {
+    const std::string_view line = unicode::trim(*raw);
+    if (line.empty()) continue;
+    if (line.starts_with("read_audio_data:") || line.starts_with("whisper_") || line.starts_with("system_info:")) {
+      continue;
+    }
+    if (line.find("[BLANK_AUDIO]") != std::string_view::npos || line.find("(musikk)") != std::string_view::npos ||
+        line.find("[Musikk]") != std::string_view::npos) {
+      continue;
+    }
+    return std::string(line);
+  }
+  return std::nullopt;
+}
+
+std::string apply_spoken_punctuation(std::string text) {
+  for (const auto& mark : kMarks) {
+    const bool whole_word = ends_in_letter(mark.spoken);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(mark.spoken); at != std::string::npos; at = text.find(mark.spoken, at + 1)) {
+      if (at < from) continue;
+      const std::size_t end = at + mark.spoken.size();
+      if (whole_word && word_goes_on(text, end)) continue;
+      out.append(text, from, at - from);
+      out.append(mark.written);
+      from = end;
+    }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
+  }
+  // A new line starts at its first word.
+  for (std::size_t at = text.find("\n "); at != std::string::npos; at = text.find("\n ", at)) text.erase(at + 1, 1);
+  return text;
+}
+
+std::string transcript_text(std::string_view stdout_bytes) {
+  const std::string decoded = unicode::encode(unicode::decode(stdout_bytes));
+  std::size_t pos = 0;
+  auto source = [&]() -> std::optional<std::string> {
+    if (pos > decoded.size()) return std::nullopt;
+    std::size_t nl = decoded.find('\n', pos);
+    if (nl == std::string::npos) nl = decoded.size();
+    std::string line = decoded.substr(pos, nl - pos);
+    pos = nl + 1;
+    return line;
+  };
+  std::string joined;
+  while (auto line = next_transcript_line(source)) {
+    if (!joined.empty()) joined += ' ';
+    joined += *line;
+  }
+  std::string text = " " + std::string(unicode::trim(joined)) + " ";
+  text = std::string(unicode::trim(apply_spoken_punctuation(std::move(text))));
+  replace_all_in(text, " .", ".");
+  replace_all_in(text, " ,", ",");
+  replace_all_in(text, " ?", "?");
+  replace_all_in(text, " !", "!");
+  return text;
+}
+
+bool recording_has_sound(std::string_view wav) {
+  if (wav.size() < kMinRecordingBytes) return false;
+  for (std::size_t i = tts::kWavHeaderSize; i + 1 < wav.size(); i += 2) {
+    const int sample = static_cast<std::int16_t>(tts::read_u16_le(wav, i));
+    if (sample >= kLoudSample || sample <= -kLoudSample) return true;
+  }
+  return false;
+}
+
+std::vector<fs::path> whisper_candidates(const fs::path& piper_dir, const fs::path& app_data_dir) {
+  std::vector<fs::path> out = {piper_dir / "whisper-cli.exe", piper_dir / "whisper-cli",
+                               piper_dir / "piper" / "whisper-cli", app_data_dir / "stt" / "whisper-cli"};
+  auto& sys = system_paths();
+  std::lock_guard<std::mutex> l(sys.mutex);
+  out.insert(out.end(), sys.paths.begin(), sys.paths.end());
+  return out;
+}
+
+bool ensure_dictation_model(const fs::path& model, bool seb_detected) {
+  if (present(model)) return DICTATION_MODEL_DOWNLOADING.load();
+  if (seb_detected) return DICTATION_MODEL_DOWNLOADING.load();
+  if (DICTATION_MODEL_DOWNLOADING.exchange(true)) return true;
+  try {
+    std::thread(download_dictation_model, model).detach();
+  } catch (const std::system_error&) {
+    DICTATION_MODEL_DOWNLOADING.store(false);
+    return false;
+  }
+  return true;
+}
+
+void download_dictation_model(const fs::path& model) {
+  try {
+    const std::string url(unicode::trim(settings::get_or(kModelUrlSetting, kModelUrlDefault)));
+    (void)tts::download_checked(url, model, kModelDownloadTime, {kMinModelBytes, tts::looks_like_ggml});
+  } catch (...) {
+    // The model stays missing; the next start tries again.
+  }
+  DICTATION_MODEL_DOWNLOADING.store(false);
+}
+
+void prepare_model(const fs::path& app_data_dir, bool seb_detected) {
+  std::error_code ec;
+  fs::create_directories(app_data_dir / "stt", ec);
+  (void)ensure_dictation_model(model_path(app_data_dir), seb_detected);
+}
+
+DictationStartResult begin_dictation(const fs::path& app_data_dir, bool seb_detected) {
+  std::error_code ec;
+  fs::create_directories(app_data_dir / "stt", ec);
+  const fs::path model = model_path(app_data_dir);
+  DictationStartResult r;
+  r.model_ready = present(model);
+  r.installing_first_time = ensure_dictation_model(model, seb_detected);
+  const fs::path wav = recording_path();
+  if (!wav.empty()) remove_quietly(wav);
+  forget_written();
+  DICTATION_RECORDING.store(true);
+  if (auto rec = installed_recorder(); rec && !wav.empty()) (void)rec->start(wav);
+  r.recording = true;
+  r.message = r.installing_first_time ? kInstallingMessage : kListeningMessage;
+  return r;
+}
+
+Result<std::string> finish_dictation(const fs::path& app_data_dir, const fs::path& piper_dir,
+                                     const std::optional<std::string>& lang) {
+  DICTATION_RECORDING.store(false);
+  const auto cleared = std::chrono::steady_clock::now();
+  const fs::path wav = recording_path();
+  if (auto rec = installed_recorder(); rec && rec->finish() && !wav.empty()) note_written(wav);
+  std::this_thread::sleep_until(cleared + kStopSettle);
+
+  std::error_code ec;
+  fs::create_directories(app_data_dir / "stt", ec);
+  const bool usable = !wav.empty() && is_our_recording(wav) && [&] {
+    auto bytes = tts::read_file(wav);
+    return bytes && recording_has_sound(*bytes);
+  }();
+  if (!usable) {
+    if (!wav.empty()) remove_quietly(wav);
+    return Err{kNoSoundMessage};
+  }
+
+  const fs::path model = model_path(app_data_dir);
+  const int tries = g_model_wait_tries.load();
+  for (int i = 0; i < tries && !present(model) && DICTATION_MODEL_DOWNLOADING.load(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(g_model_wait_step_ms.load()));
+  }
+
+  std::string text;
+  if (present(model)) {
+    const std::string code = whisper_language(lang);
+    for (const auto& program : whisper_candidates(piper_dir, app_data_dir)) {
+      if (!present(program)) continue;
+      ProcessSpec desc;
+      desc.argv = {program.string(), "-m", model.string(), "-l", code, "-nt", "-np", "-f", wav.string()};
+      desc.capture_stdout = true;
+      auto run = system_process_runner().run(desc);
+      if (!run || !run.value().success()) continue;
+      text = transcript_text(run.value().out);
+      if (!text.empty()) break;
+    }
+  }
+  remove_quietly(wav);
+  forget_written();
+  if (text.empty()) return Err{kNothingHeardMessage};
+  paste_dictation(text + " ");
+  return text;
+}
+
+void set_model_wait(int tries, std::chrono::milliseconds step) {
+  g_model_wait_tries.store(tries);
+  g_model_wait_step_ms.store(step.count());
+}
+
+void set_system_whisper_paths(std::vector<fs::path> paths) {
+  auto& sys = system_paths();
+  std::lock_guard<std::mutex> l(sys.mutex);
+  sys.paths = std::move(paths);
+}
+
+}  // namespace lumora::stt

@@ -1,0 +1,70 @@
+#pragma once
+// Dictation: the recogniser model and its one download, the recording's checks, the
+// whisper-cli run, the transcript filter and the spoken punctuation.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/records.h"
+#include "lib/result.h"
+
+namespace lumora::stt {
+
+inline constexpr const char* kModelFile = "nb-whisper-base-q5_0.bin";
+inline constexpr const char* kRecordingFile = "lumora_dictation.wav";
+inline constexpr const char* kModelUrlSetting = "dictation_model_url";
+inline constexpr const char* kModelUrlDefault =
+    "https://huggingface.co/NbAiLab/nb-whisper-base/resolve/main/ggml-model-q5_0.bin";
+
+inline constexpr const char* kInstallingMessage =
+    "Installerer norsk talegjenkjenning fra Nasjonalbiblioteket (gjøres kun én gang) – snakk nå, og klikk "
+    "mikrofonen igjen når du er ferdig!";
+inline constexpr const char* kListeningMessage =
+    "Lytter... Snakk nå, og klikk på mikrofonen igjen når du er ferdig.";
+// Says where Linux desktops keep the microphone switch.
+inline constexpr const char* kNoSoundMessage =
+    "Ingen lyd fra mikrofonen ble fanget opp – sjekk at mikrofonen er slått PÅ og ikke dempet under "
+    "Innstillinger -> Lyd -> Inndata.";
+inline constexpr const char* kNothingHeardMessage =
+    "Hørte ingen tydelig tale – prøv å snakke litt nærmere mikrofonen.";
+
+inline constexpr std::chrono::milliseconds kStopSettle{160};
+
+std::filesystem::path model_path(const std::filesystem::path& app_data_dir);
+// The recording in the private temp folder; empty when that folder cannot be made.
+std::filesystem::path recording_path();
+
+// The whisper-cli language code for the page's language argument.
+std::string whisper_language(const std::optional<std::string>& lang);
+// The next output line worth keeping (trimmed), or none when the source is used up.
+std::optional<std::string> next_transcript_line(const std::function<std::optional<std::string>()>& lines);
+// whisper-cli's standard output as the dictated text, spoken punctuation applied.
+std::string transcript_text(std::string_view stdout_bytes);
+// The punctuation words of an already joined, space-padded text.
+std::string apply_spoken_punctuation(std::string text);
+
+// Usable: longer than 512 bytes and some sample of magnitude 251 or more after the header.
+bool recording_has_sound(std::string_view wav_bytes);
+
+// The recogniser programs to try, in order.
+std::vector<std::filesystem::path> whisper_candidates(const std::filesystem::path& piper_dir,
+                                                      const std::filesystem::path& app_data_dir);
+
+DictationStartResult begin_dictation(const std::filesystem::path& app_data_dir, bool seb_detected);
+bool ensure_dictation_model(const std::filesystem::path& model, bool seb_detected);
+void download_dictation_model(const std::filesystem::path& model);
+void prepare_model(const std::filesystem::path& app_data_dir, bool seb_detected);
+Result<std::string> finish_dictation(const std::filesystem::path& app_data_dir, const std::filesystem::path& piper_dir,
+                                     const std::optional<std::string>& lang);
+
+// Test hooks: the waits for the model (40 × 500 ms) and the recogniser candidates beyond the
+// speech engine and data folders.
+void set_model_wait(int tries, std::chrono::milliseconds step);
+void set_system_whisper_paths(std::vector<std::filesystem::path> paths);
+
+}  // namespace lumora::stt
