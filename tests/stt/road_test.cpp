@@ -1,0 +1,132 @@
+// The whole dictation road on a private X server: the SDL microphone (disk driver) hears a
+// real Norwegian utterance, the stand-in recogniser gets exactly that recording, and the
+// text lands in another program's focused text field.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "../desktop/xvfb_server.h"
+#include "../tts/support.h"
+#include "audio_fixture.h"
+#include "lib/paths.h"
+#include "platform/linux/audio/sdl_recorder.h"
+#include "stt/commands.h"
+#include "stt/dictation.h"
+
+namespace lumora::stt {
+namespace {
+
+namespace fs = std::filesystem;
+using tts::testing::ScopedEnv;
+
+// The helper program with a pipe each way.
+class TextWindow {
+ public:
+  TextWindow() {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      execl(LUMORA_TEXT_WINDOW, LUMORA_TEXT_WINDOW, nullptr);
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+    ready = read_line() == "ready";
+  }
+  ~TextWindow() {
+    if (to_ >= 0) close(to_);
+    if (from_ >= 0) close(from_);
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::string text() {
+    if (write(to_, "?\n", 2) != 2) return "(gone)";
+    return read_line();
+  }
+  bool ready = false;
+
+ private:
+  std::string read_line() {
+    std::string line;
+    char c;
+    while (read(from_, &c, 1) == 1 && c != '\n') line.push_back(c);
+    return line;
+  }
+  pid_t pid_ = -1;
+  int to_ = -1;
+  int from_ = -1;
+};
+
+bool run(std::vector<std::string> argv) {
+  ProcessSpec p;
+  p.argv = std::move(argv);
+  auto r = system_process_runner().run(p);
+  return r && r.value().success();
+}
+
+TEST(DictationRoad, StartRecordStopTextPasted) {
+  tts::testing::TempDir dir;
+  const fs::path root = dir.path();
+  const std::string said = testing::norwegian_utterance(root, "Hei, hvordan går det?");
+  ASSERT_GT(said.size(), 8000u);
+  std::ofstream(root / "mic.raw", std::ios::binary) << said;
+  testing::feed_microphone(root / "mic.raw");
+  linux_audio::install_sdl_recorder();
+
+  lumora::testing::XvfbServer x;
+  ASSERT_FALSE(x.display().empty());
+  ScopedEnv display("DISPLAY", x.display());
+  ASSERT_TRUE(run({"setxkbmap", "-layout", "no"}));
+  TextWindow window;
+  ASSERT_TRUE(window.ready);
+
+  fs::create_directories(root / "run");
+  fs::permissions(root / "run", fs::perms::owner_all);
+  ScopedEnv runtime("XDG_RUNTIME_DIR", (root / "run").string());
+  ScopedEnv log("FAKE_WHISPER_LOG", (root / "whisper.log").string());
+  ScopedEnv out("FAKE_WHISPER_OUTPUT", (root / "transcript.txt").string());
+  std::ofstream(root / "transcript.txt") << "hei komma hvordan går det spørsmålstegn\n";
+  AppState state;
+  state.app_data_dir = root / "data";
+  state.piper_dir = root / "engine";
+  fs::create_directories(state.app_data_dir / "stt");
+  std::ofstream(model_path(state.app_data_dir)) << "lmgg model";
+  fs::create_directories(state.piper_dir);
+  fs::copy_file(fs::path(LUMORA_SPEECH_FIXTURES) / "whisper-cli", state.piper_dir / "whisper-cli");
+  set_system_whisper_paths({});
+
+  const DictationStartResult started = begin_dictation(state.app_data_dir, false);
+  ASSERT_TRUE(started.recording);
+  EXPECT_TRUE(started.model_ready);
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(said.size() / 32) + 300));
+  auto text = stop_dictation(std::nullopt, state);
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(text.value(), "hei, hvordan går det?");
+
+  const std::string heard = tts::testing::read_text(root / "whisper.log.wav");
+  ASSERT_GT(heard.size(), tts::kWavHeaderSize + said.size());
+  EXPECT_TRUE(heard.substr(tts::kWavHeaderSize, said.size()) == said) << "the recogniser got other samples";
+  EXPECT_FALSE(fs::exists(recording_path()));
+
+  EXPECT_TRUE(tts::testing::wait_until([&] { return window.text() == "hei, hvordan går det? "; },
+                                       std::chrono::seconds(10)))
+      << window.text();
+}
+
+}  // namespace
+}  // namespace lumora::stt
