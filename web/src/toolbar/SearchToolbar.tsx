@@ -13,6 +13,7 @@ import { AppLogo } from './AppLogo';
 import { LanguagePicker } from './LanguagePicker';
 import { ActionButton, PressContext, dragRegionMouseDown, useDragOrClick } from './press';
 import { ToolbarButtons, visibleButtonCount } from './ToolbarButtons';
+import { deliverDictation } from '../speech/dictation';
 
 export const STATUS_TIMEOUT_MS = 5500;
 export const CARD_EXTRA_ROWS = 9;
@@ -334,10 +335,7 @@ export function SearchToolbar(props: SearchToolbarProps) {
             onClose={props.onClose}
             onReadSelection={props.onReadSelection}
             onStopSpeech={props.onStopSpeech}
-            onDictated={(text) => {
-              props.onInsertWord(text);
-              if (!compactMode) onChangeQuery(text);
-            }}
+            onDictated={(text) => deliverDictation(text, { insert: props.onInsertWord, search: onChangeQuery, compact: compactMode })}
             lastReadPreview={lastReadPreview}
             speakWord={word}
             speechLang={speechLang}
