@@ -28,6 +28,7 @@ import { SearchToolbar, type CompactOverlay, type StatusNotice } from '../toolba
 import type { ExamStatus } from '../types';
 import { DictionaryView } from '../views/DictionaryView';
 import { HelpDialog, PrivacyDialog } from '../views/Dialogs';
+import { ReadingSettingsPanel } from '../speech/ReadingSettingsPanel';
 import { SettingsView } from '../views/SettingsView';
 import { initialLayout, layoutRequest, layoutToStore } from './layout';
 
@@ -364,7 +365,18 @@ export function MainWindowApp() {
               onCloseSettings={closeSettings}
               onShowDictionary={() => setView('dictionary')}
               onOpenHelp={() => setHelpOpen(true)}
-            />
+            >
+              <ReadingSettingsPanel
+                speechRate={settings.speechRate}
+                onChangeSpeechRate={settings.onChangeSpeechRate}
+                onTestVoice={speak}
+                fontProfile={settings.fontProfile}
+                onChangeFontProfile={settings.setFontProfile}
+                fontScale={settings.fontScale}
+                onChangeFontScale={settings.setFontScale}
+                examActive={examStatus.active}
+              />
+            </SettingsView>
           ) : (
             <DictionaryView selectedEntry={search.selectedEntry} bilingualTabLabel={bilingualTabLabel} />
           ))}

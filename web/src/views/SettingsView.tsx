@@ -1,13 +1,16 @@
 // The settings area that replaces the dictionary in the full layout, in its basic form:
 // the header with its three ways out.
 
+import type { ReactNode } from 'react';
+
 interface SettingsViewProps {
+  children?: ReactNode;
   onCloseSettings(): void;
   onShowDictionary(): void;
   onOpenHelp(): void;
 }
 
-export function SettingsView({ onCloseSettings, onShowDictionary, onOpenHelp }: SettingsViewProps) {
+export function SettingsView({ children, onCloseSettings, onShowDictionary, onOpenHelp }: SettingsViewProps) {
   const button = 'rounded-lg border border-border-subtle bg-surface-elevated px-3 py-1.5 text-sm font-semibold';
   return (
     <section
@@ -29,6 +32,7 @@ export function SettingsView({ onCloseSettings, onShowDictionary, onOpenHelp }: 
           Lukk
         </button>
       </header>
+      {children}
     </section>
   );
 }
