@@ -1,6 +1,7 @@
 // The desktop program's neural voice packs: installed state refreshed every 4 s while shown,
 // a test button per pack and the download of a missing one.
 
+import { Volume2 } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { LanguageFlag } from '../toolbar/LanguageFlag';
 import { DEFAULT_VOICE_PACKS, VOICE_TEST_SENTENCES } from './speechTables';
@@ -74,11 +75,12 @@ export function VoicePackList({ onTestVoice }: { onTestVoice(text: string, lang:
             </div>
             <button
               type="button"
+              aria-label={`Prøvelytt ${p.label}`}
               title={`Prøvelytt ${p.label}`}
-              className="rounded-lg border border-border-subtle px-2 py-1 text-xs"
+              className="rounded-lg border border-border-subtle p-1.5"
               onClick={() => onTestVoice(VOICE_TEST_SENTENCES[p.lang] ?? p.label, p.lang)}
             >
-              Prøvelytt {p.label}
+              <Volume2 size={16} aria-hidden />
             </button>
             {p.installed ? (
               <span className="rounded-full bg-brand px-2 py-0.5 text-xs font-bold text-white">Klar</span>
