@@ -149,17 +149,23 @@ Result<std::vector<VoicePack>> download_voice_pack(const fs::path& piper_dir, co
   config.replace_extension("onnx.json");
   const std::string model_url = voice_download_base() + "/" + std::string(row->download_path);
 
+  // The configuration waits beside the old one until its model has arrived too, so a voice
+  // that works never ends up with another voice's configuration.
+  fs::path fresh_config = config;
+  fresh_config += ".new";
+  std::error_code ec;
   std::string why;
-  switch (download_checked(model_url + ".json", config, kConfigTime, {2, looks_like_json_object}, &why)) {
+  switch (download_checked(model_url + ".json", fresh_config, kConfigTime, {2, looks_like_json_object}, &why)) {
     case DownloadOutcome::kCannotStart: return Err{kStartFailed + why};
     case DownloadOutcome::kFailed: return Err{kConfigFailed};
     case DownloadOutcome::kDone: break;
   }
-  switch (download_checked(model_url, target, kModelTime, {kMinModelBytes, looks_like_onnx}, &why)) {
-    case DownloadOutcome::kCannotStart: return Err{kModelStartFailed + why};
-    case DownloadOutcome::kFailed: return Err{kModelFailed};
-    case DownloadOutcome::kDone: break;
+  const DownloadOutcome model = download_checked(model_url, target, kModelTime, {kMinModelBytes, looks_like_onnx}, &why);
+  if (model != DownloadOutcome::kDone) {
+    fs::remove(fresh_config, ec);
+    return Err{model == DownloadOutcome::kCannotStart ? kModelStartFailed + why : std::string(kModelFailed)};
   }
+  fs::rename(fresh_config, config, ec);
   return list_voice_packs(piper_dir);
 }
 

@@ -199,6 +199,9 @@ TEST_F(VoiceDownloadTest, AFailedDownloadKeepsTheVoiceThatWorks) {
     ASSERT_FALSE(r.ok()) << c.what;
     EXPECT_EQ(r.error(), c.error) << c.what;
     EXPECT_EQ(testing::read_text(installed_model()), "working voice") << c.what;
+    EXPECT_EQ(testing::read_text(installed_config()), "{}") << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(installed_model().parent_path()), fs::directory_iterator()), 2)
+        << c.what << ": nothing but the working voice and its configuration";
     EXPECT_TRUE(part_files().empty()) << c.what;
   }
   // Nor is the built-in Norwegian voice ever lost.
