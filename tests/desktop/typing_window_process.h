@@ -1,12 +1,14 @@
 #pragma once
-// Runs the helper window program (another process, as the other program of a display test)
-// and reads its window id; the program ends when its standard input is closed.
+// Runs a helper window program (another process, as the other program of a display test)
+// and reads its window id; the program ends when its standard input is closed. A helper that
+// answers lines on its standard input can be asked with ask().
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 namespace lumora::testing {
 
@@ -32,14 +34,15 @@ class TypingWindowProcess {
     close(in[0]);
     close(out[1]);
     stdin_ = in[1];
-    std::string id;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') id.push_back(c);
-    close(out[0]);
-    if (!id.empty()) window = static_cast<std::uint32_t>(std::stoul(id));
+    stdout_ = out[0];
+    const std::string id = read_line();
+    if (!id.empty() && id.find_first_not_of("0123456789") == std::string::npos) {
+      window = static_cast<std::uint32_t>(std::stoul(id));
+    }
   }
   ~TypingWindowProcess() {
     if (stdin_ >= 0) close(stdin_);
+    if (stdout_ >= 0) close(stdout_);
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
   TypingWindowProcess(const TypingWindowProcess&) = delete;
@@ -47,9 +50,25 @@ class TypingWindowProcess {
 
   std::uint32_t window = 0;  // 0 when the program did not come up
 
+  // Sends one line and answers the helper's reply line.
+  std::string ask(const std::string& line) {
+    const std::string sent = line + "\n";
+    if (stdin_ < 0 || write(stdin_, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size())) return "";
+    return read_line();
+  }
+
  private:
+  std::string read_line() {
+    std::string line;
+    char c;
+    while (read(stdout_, &c, 1) == 1 && c != '\n') line.push_back(c);
+    return line;
+  }
+
+
   pid_t pid_ = -1;
   int stdin_ = -1;
+  int stdout_ = -1;
 };
 
 }  // namespace lumora::testing

@@ -208,25 +208,18 @@ TEST_F(DictationTest, UnderTheExamBrowserNoModelIsFetched) {
 class ModelDownloadTest : public DictationTest {
  protected:
   static void SetUpTestSuite() {
-    work_ = new TempDir();
-    const fs::path w = work_->path();
-    ASSERT_EQ(lumora::test::make_loopback_certificate(w / "cert.pem", w / "key.pem"), "");
-    fs::create_directories(w / "www");
-    https_ = new lumora::test::LocalServer(w / "www", "https", w / "cert.pem", w / "key.pem", w);
-    ASSERT_TRUE(https_->ready());
+    site_ = new lumora::test::HttpsSite();
+    ASSERT_EQ(site_->start(), "");
   }
-  static void TearDownTestSuite() {
-    delete https_;
-    delete work_;
-  }
+  static void TearDownTestSuite() { delete site_; }
   void SetUp() override {
     DictationTest::SetUp();
-    env.emplace_back("LUMORA_UPDATE_TEST_CA_FILE", (work_->path() / "cert.pem").string());
-    env.emplace_back("LUMORA_DICTATION_MODEL_URL", https_->base() + "/nb-whisper-base/resolve/main/ggml-model-q5_0.bin");
-    fs::create_directories(work_->path() / "www" / "nb-whisper-base" / "resolve" / "main");
+    env.emplace_back("LUMORA_UPDATE_TEST_CA_FILE", site_->ca_file().string());
+    env.emplace_back("LUMORA_DICTATION_MODEL_URL", site_->base() + "/nb-whisper-base/resolve/main/ggml-model-q5_0.bin");
+    fs::create_directories(site_->www() / "nb-whisper-base" / "resolve" / "main");
   }
   void publish(const std::string& bytes) {
-    std::ofstream(work_->path() / "www" / "nb-whisper-base" / "resolve" / "main" / "ggml-model-q5_0.bin",
+    std::ofstream(site_->www() / "nb-whisper-base" / "resolve" / "main" / "ggml-model-q5_0.bin",
                   std::ios::binary)
         << bytes;
   }
@@ -236,12 +229,10 @@ class ModelDownloadTest : public DictationTest {
     for (const auto& e : fs::directory_iterator(data / "stt", ec)) out.push_back(e.path().filename());
     return out;
   }
-  static TempDir* work_;
-  static lumora::test::LocalServer* https_;
+  static lumora::test::HttpsSite* site_;
 };
 
-TempDir* ModelDownloadTest::work_ = nullptr;
-lumora::test::LocalServer* ModelDownloadTest::https_ = nullptr;
+lumora::test::HttpsSite* ModelDownloadTest::site_ = nullptr;
 
 TEST_F(ModelDownloadTest, TheFirstStartFetchesTheModelAndTheStopWaitsForIt) {
   publish("lmgg" + std::string(2 << 20, 'q'));

@@ -2,15 +2,12 @@
 // real Norwegian utterance, the stand-in recogniser gets exactly that recording, and the
 // text lands in another program's focused text field.
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <thread>
 
+#include "../desktop/typing_window_process.h"
 #include "../desktop/xvfb_server.h"
 #include "../tts/support.h"
 #include "audio_fixture.h"
@@ -24,53 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tts::testing::ScopedEnv;
-
-// The helper program with a pipe each way.
-class TextWindow {
- public:
-  TextWindow() {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      execl(LUMORA_TEXT_WINDOW, LUMORA_TEXT_WINDOW, nullptr);
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = in[1];
-    from_ = out[0];
-    ready = read_line() == "ready";
-  }
-  ~TextWindow() {
-    if (to_ >= 0) close(to_);
-    if (from_ >= 0) close(from_);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  std::string text() {
-    if (write(to_, "?\n", 2) != 2) return "(gone)";
-    return read_line();
-  }
-  bool ready = false;
-
- private:
-  std::string read_line() {
-    std::string line;
-    char c;
-    while (read(from_, &c, 1) == 1 && c != '\n') line.push_back(c);
-    return line;
-  }
-  pid_t pid_ = -1;
-  int to_ = -1;
-  int from_ = -1;
-};
 
 bool run(std::vector<std::string> argv) {
   ProcessSpec p;
@@ -92,8 +42,8 @@ TEST(DictationRoad, StartRecordStopTextPasted) {
   ASSERT_FALSE(x.display().empty());
   ScopedEnv display("DISPLAY", x.display());
   ASSERT_TRUE(run({"setxkbmap", "-layout", "no"}));
-  TextWindow window;
-  ASSERT_TRUE(window.ready);
+  lumora::testing::TypingWindowProcess window(LUMORA_TEXT_WINDOW);
+  ASSERT_NE(window.window, 0u);
 
   fs::create_directories(root / "run");
   fs::permissions(root / "run", fs::perms::owner_all);
@@ -123,9 +73,9 @@ TEST(DictationRoad, StartRecordStopTextPasted) {
   EXPECT_TRUE(heard.substr(tts::kWavHeaderSize, said.size()) == said) << "the recogniser got other samples";
   EXPECT_FALSE(fs::exists(recording_path()));
 
-  EXPECT_TRUE(tts::testing::wait_until([&] { return window.text() == "hei, hvordan går det? "; },
+  EXPECT_TRUE(tts::testing::wait_until([&] { return window.ask("?") == "hei, hvordan går det? "; },
                                        std::chrono::seconds(10)))
-      << window.text();
+      << window.ask("?");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The "other program" of the dictation road test: one GTK window with a text field that has
-// the keyboard focus. It prints "ready" once shown and focused; each line on its standard
+// the keyboard focus. It prints its window id once shown and focused; each line on its standard
 // input makes it print the field's text (line feeds as "\n"); it ends when the input closes.
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -34,9 +35,11 @@ gboolean on_input(GIOChannel* ch, GIOCondition, gpointer) {
   return TRUE;
 }
 
-gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer) {
+gboolean on_focus_in(GtkWidget* widget, GdkEvent*, gpointer) {
   static bool told = false;
-  if (!told && write(1, "ready\n", 6) == 6) told = true;
+  if (told) return FALSE;
+  const std::string id = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(gtk_widget_get_toplevel(widget)))) + "\n";
+  told = write(1, id.data(), id.size()) == static_cast<ssize_t>(id.size());
   return FALSE;
 }
 

@@ -101,29 +101,22 @@ TEST(DownloadNeuralVoice, RefusesUnderTheExamBrowserAndForCodesOutsideTheTable) 
 class VoiceDownloadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    work_ = new TempDir();
-    const fs::path w = work_->path();
-    ASSERT_EQ(lumora::test::make_loopback_certificate(w / "cert.pem", w / "key.pem"), "");
-    fs::create_directories(w / "www");
-    https_ = new lumora::test::LocalServer(w / "www", "https", w / "cert.pem", w / "key.pem", w);
-    ASSERT_TRUE(https_->ready());
+    site_ = new lumora::test::HttpsSite();
+    ASSERT_EQ(site_->start(), "");
   }
-  static void TearDownTestSuite() {
-    delete https_;
-    delete work_;
-  }
+  static void TearDownTestSuite() { delete site_; }
   void SetUp() override {
     fs::remove_all(www());
     fs::create_directories(voice_dir());
     env.emplace_back("XDG_DATA_HOME", (dir.path() / "data").string());
     env.emplace_back("XDG_CONFIG_HOME", (dir.path() / "config").string());
-    env.emplace_back("LUMORA_VOICE_DOWNLOAD_BASE_URL", https_->base() + "/voices/");
-    env.emplace_back("LUMORA_UPDATE_TEST_CA_FILE", (work_->path() / "cert.pem").string());
+    env.emplace_back("LUMORA_VOICE_DOWNLOAD_BASE_URL", site_->base() + "/voices/");
+    env.emplace_back("LUMORA_UPDATE_TEST_CA_FILE", site_->ca_file().string());
     ::unsetenv("LUMORA_UPDATE_TEST_LOOPBACK");
     engine = testing::make_engine(dir.path());
   }
 
-  static fs::path www() { return work_->path() / "www"; }
+  static fs::path www() { return site_->www(); }
   static fs::path voice_dir() { return www() / "voices" / "en" / "en_US" / "lessac" / "medium"; }
   static std::string onnx(std::size_t size) {
     std::string m(size, 'w');
@@ -144,15 +137,13 @@ class VoiceDownloadTest : public ::testing::Test {
     return out;
   }
 
-  static TempDir* work_;
-  static lumora::test::LocalServer* https_;
+  static lumora::test::HttpsSite* site_;
   TempDir dir;
   std::deque<ScopedEnv> env;
   fs::path engine;
 };
 
-TempDir* VoiceDownloadTest::work_ = nullptr;
-lumora::test::LocalServer* VoiceDownloadTest::https_ = nullptr;
+lumora::test::HttpsSite* VoiceDownloadTest::site_ = nullptr;
 
 TEST_F(VoiceDownloadTest, InstallsTheModelAndItsConfiguration) {
   publish(onnx(3 << 20), R"({"audio":{"sample_rate":22050}})");

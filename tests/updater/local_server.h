@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,32 @@ class LocalServer {
   fs::path port_file_;
   int pid_ = -1;
   std::string base_;
+};
+
+// A whole https site for a suite: a folder `www` served on the loopback address with a
+// certificate made for it; the suite trusts `ca_file()`.
+class HttpsSite {
+ public:
+  HttpsSite() {
+    cert_error_ = make_loopback_certificate(work_.path() / "cert.pem", work_.path() / "key.pem");
+    fs::create_directories(www());
+    if (cert_error_.empty()) {
+      server_ = std::make_unique<LocalServer>(www(), "https", ca_file(), work_.path() / "key.pem", work_.path());
+    }
+  }
+  // "" once the server answers, else what went wrong.
+  std::string start() {
+    if (!cert_error_.empty()) return cert_error_;
+    return server_->ready() ? "" : "the https server did not start";
+  }
+  fs::path www() const { return work_.path() / "www"; }
+  fs::path ca_file() const { return work_.path() / "cert.pem"; }
+  const std::string& base() const { return server_->base(); }
+
+ private:
+  TempDir work_;
+  std::string cert_error_;
+  std::unique_ptr<LocalServer> server_;
 };
 
 // A host that takes connections and never answers, so a download stays in progress until
