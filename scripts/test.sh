@@ -19,6 +19,11 @@ if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi
 
+# The program fetches voices and the dictation model from public hosts on first use; under
+# test every such address is a closed loopback port (the suites that download set their own).
+export LUMORA_VOICE_DOWNLOAD_BASE_URL="https://127.0.0.1:9/voices"
+export LUMORA_DICTATION_MODEL_URL="https://127.0.0.1:9/ggml-model-q5_0.bin"
+
 cd "$root/build"
 status=0
 # Tests without a display run in parallel; display and browser tests one at a time, since

@@ -32,6 +32,8 @@ fi
 mkdir -p "$work/data" "$work/config" "$work/home" "$work/run"
 chmod 700 "$work/run"
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+# The dictation model would be fetched at start: keep that on a closed loopback port.
+export LUMORA_DICTATION_MODEL_URL="https://127.0.0.1:9/ggml-model-q5_0.bin" LUMORA_VOICE_DOWNLOAD_BASE_URL="https://127.0.0.1:9/voices"
 
 descendants() {
   local p

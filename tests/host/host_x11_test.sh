@@ -46,6 +46,7 @@ sandbox() { # sandbox NAME: a fresh set of per-user folders
   mkdir -p "$d/data" "$d/config" "$d/home" "$d/run"
   chmod 700 "$d/run"
   export XDG_DATA_HOME="$d/data" XDG_CONFIG_HOME="$d/config" HOME="$d/home" XDG_RUNTIME_DIR="$d/run"
+  export LUMORA_DICTATION_MODEL_URL="https://127.0.0.1:9/ggml-model-q5_0.bin" LUMORA_VOICE_DOWNLOAD_BASE_URL="https://127.0.0.1:9/voices"
 }
 
 window_id() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }

@@ -32,6 +32,9 @@ Sandbox::Sandbox() {
   ::chmod(run.c_str(), 0700);
   ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
   ::setenv("XDG_DATA_HOME", (dir_.path() / "data").c_str(), 1);
+  // A foreign language spoken here starts a voice download: never off this machine.
+  ::setenv("LUMORA_VOICE_DOWNLOAD_BASE_URL", "https://127.0.0.1:9/voices", 1);
+  ::setenv("LUMORA_DICTATION_MODEL_URL", "https://127.0.0.1:9/ggml-model-q5_0.bin", 1);
   SPEECH_ACTIVE.store(false);
   SPEECH_PAUSED.store(false);
   SPEAK_SELECTION_BUSY.store(false);
