@@ -1,5 +1,5 @@
-// The toolbar's dictation button on the desktop, through the whole main window: start, stop,
-// the transcript shown once and never inserted a second time.
+// The toolbar's dictation and audio-saving buttons on the desktop, through the whole main
+// window: start, stop, the transcript shown once and never inserted a second time; the export.
 
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
@@ -73,5 +73,23 @@ describe('dictation button', () => {
     expect(screen.getByRole('tooltip')).toHaveTextContent(message);
     expect(fake.named('insert_word_into_active_app')).toEqual([]);
     expect(screen.getByRole('button', { name: 'Diktering (Tale til tekst)' })).toBeInTheDocument();
+  });
+});
+
+describe('saving speech as a file', () => {
+  it.each([
+    ['the saved name', () => 'Lumora-Opplesning-1734180000.m4a', 'Lagret komprimert lydfil i Nedlastinger: Lumora-Opplesning-1734180000.m4a'],
+    ['the error text', () => Promise.reject('Ingen tekst å lagre – les opp tekst eller et ord først.'),
+      'Ingen tekst å lagre – les opp tekst eller et ord først.'],
+  ])('shows %s, always at rate 1', async (_name, answer, message) => {
+    localStorage.setItem('lumora-speech-rate', '1.35');
+    const fake = desktop({ save_speech_to_file: answer });
+    render(<MainWindowApp />);
+    await settle();
+    press('Lagre opplesning som lydfil');
+    expect(screen.getByRole('tooltip')).toHaveTextContent('Lagrer opplesning som komprimert lydfil (.m4a) i Nedlastinger...');
+    await settle();
+    expect(fake.named('save_speech_to_file')).toEqual([{ text: '', rate: 1, lang: 'no' }]);
+    expect(screen.getByRole('tooltip')).toHaveTextContent(message);
   });
 });
