@@ -233,9 +233,13 @@ describe('reading the selection', () => {
     expect(fake.named('refresh_accessibility_permission')).toHaveLength(refreshes);
   });
 
-  it('names no other platform in the hint', () => {
+  it('names no other platform in the hint nor in the close button', async () => {
     expect(ACCESSIBILITY_HINT).toMatch(/X11/);
-    expect(ACCESSIBILITY_HINT).not.toMatch(/System Settings|Privacy|macOS|Windows/);
+    desktop();
+    render(<MainWindowApp />);
+    await settle();
+    const close = screen.getByRole('button', { name: 'Lukk verktøylinje' }).getAttribute('title');
+    for (const text of [ACCESSIBILITY_HINT, close]) expect(text).not.toMatch(/System Settings|Privacy|macOS|Windows|Cmd|menylinje/);
   });
 });
 

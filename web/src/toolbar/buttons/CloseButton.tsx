@@ -5,7 +5,7 @@ export function CloseButton({ onClose }: { onClose(): void }) {
   return (
     <ToolButton
       label="Lukk verktøylinje"
-      title="Lukk / skjul til menylinjen (avslutt helt med Cmd+Q / Ctrl+Q)"
+      title="Lukk / skjul til systemstatusfeltet (avslutt helt med Ctrl+Q)"
       onAction={onClose}
     >
       <X size={18} aria-hidden />
