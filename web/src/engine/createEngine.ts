@@ -113,6 +113,12 @@ export function createEngine(data: EngineData): Engine {
   const bilingual = data.bilingual;
   const { byWordLang, byWord, byInflection } = buildIndexes(lexicon);
 
+  // Per-entry facts the prediction scan reads, worked out once with the indexes.
+  const firsts = lexicon.map((e) => e.word[0] ?? '');
+  const keyInitials = lexicon.map((e) => e.phonetic_key[0] ?? '');
+  const alwaysCandidate = lexicon.map((e) => /^(?:hv|hj|gj)/.test(e.word));
+  const lengths = lexicon.map((e) => Array.from(e.word).length);
+
   function predictLocal(query: string, languageFilter: string): PredictionItem[] {
     const q = query.trim().toLowerCase();
     if (q === '') return [];
@@ -121,10 +127,12 @@ export function createEngine(data: EngineData): Engine {
     const first = q[0];
     const qLength = Array.from(q).length;
     const hits: PredictionItem[] = [];
-    for (const e of lexicon) {
-      if (!passesFilter(e.language, languageFilter)) continue;
+    for (let i = 0; i < lexicon.length; i++) {
+      const e = lexicon[i];
+      if (languageFilter !== 'all' && e.language !== languageFilter) continue;
+      if (firsts[i] !== first && !initials.has(keyInitials[i]) && !alwaysCandidate[i]) continue;
       const w = e.word;
-      if (w[0] !== first && !initials.has(e.phonetic_key[0]) && !/^(?:hv|hj|gj)/.test(w)) continue;
+      const key = e.phonetic_key;
       let label: string;
       let penalty: number;
       if (w === q) {
@@ -133,11 +141,11 @@ export function createEngine(data: EngineData): Engine {
       } else if (w.startsWith(q) || e.norm_word.startsWith(q)) {
         label = 'Prefiks';
         penalty = 0.4;
-      } else if (keys.some((k) => e.phonetic_key.startsWith(k) || k.startsWith(e.phonetic_key))) {
+      } else if (keys.some((k) => key.startsWith(k) || k.startsWith(key))) {
         label = 'Lydlikhet';
         penalty = 0.7;
       } else {
-        if (Math.abs(Array.from(w).length - qLength) > 2) continue;
+        if (Math.abs(lengths[i] - qLength) > 2) continue;
         const d = weightedDistance(q, w);
         if (d > 1.8) continue;
         label = 'Stavemåte';

@@ -47,6 +47,8 @@ export function phoneticKeys(query: string): string[] {
   return keys;
 }
 
+let table = new Float64Array(256);
+
 function substitutionCost(a: string, b: string): number {
   if (a === b) return 0;
   return CHEAP_PAIRS.has(a.toLowerCase() + b.toLowerCase()) ? 0.4 : 1;
@@ -63,7 +65,10 @@ export function weightedDistance(a: string, b: string): number {
   if (s.length === 0) return t.length;
   if (t.length === 0) return s.length;
   const w = t.length + 1;
-  const d = new Float64Array((s.length + 1) * w);
+  const size = (s.length + 1) * w;
+  // One table reused across calls: the prediction scan calls this thousands of times per query.
+  if (table.length < size) table = new Float64Array(size * 2);
+  const d = table;
   for (let i = 0; i <= s.length; i++) d[i * w] = i;
   for (let j = 0; j <= t.length; j++) d[j] = j;
   for (let i = 1; i <= s.length; i++) {
