@@ -122,42 +122,35 @@ function german(p: string, wordClass: string, note: string, translit: string | n
   if (neuter) {
     const plural = notePlural ?? GERMAN_NEUTER_PLURALS[g] ?? (ends('er', 'en') ? `die ${g}` : `die ${g}e`);
     const genitive = ends('s', 'z', 'x') ? `des ${g}es` : ends('e', 'er', 'en') ? `des ${g}s` : `des ${g}es`;
-    return {
-      headword: `das ${g}`,
-      langCode: 'de',
-      wordClass: 'substantiv (intetkjønn / neutrum)',
-      rows: [
-        { label: 'Nominativ entall (ubest. / best.)', form: `ein ${g} / das ${g}`, transliteration: translit },
-        { label: 'Akkusativ entall', form: `ein ${g} / das ${g}` },
-        { label: 'Dativ / Genitiv entall', form: `dem ${g} / ${genitive}` },
-        { label: 'Flertall (Plural)', form: plural },
-      ],
-    };
+    return germanNoun(g, translit, 'das', 'ein', 'substantiv (intetkjønn / neutrum)', `ein ${g} / das ${g}`, `dem ${g} / ${genitive}`, plural);
   }
   if (feminine) {
     const plural = notePlural ?? GERMAN_FEMININE_PLURALS[g] ?? (ends('e') ? `die ${g}n` : `die ${g}en`);
-    return {
-      headword: `die ${g}`,
-      langCode: 'de',
-      wordClass: 'substantiv (hunkjønn / femininum)',
-      rows: [
-        { label: 'Nominativ entall (ubest. / best.)', form: `eine ${g} / die ${g}`, transliteration: translit },
-        { label: 'Akkusativ entall', form: `eine ${g} / die ${g}` },
-        { label: 'Dativ / Genitiv entall', form: `der ${g}` },
-        { label: 'Flertall (Plural)', form: plural },
-      ],
-    };
+    return germanNoun(g, translit, 'die', 'eine', 'substantiv (hunkjønn / femininum)', `eine ${g} / die ${g}`, `der ${g}`, plural);
   }
   const plural = notePlural ?? GERMAN_MASCULINE_PLURALS[g] ?? (ends('er', 'en') ? `die ${g}` : `die ${g}e`);
   const genitive = ends('s', 'ß', 'z') ? `des ${g}es` : `des ${g}s`;
+  return germanNoun(g, translit, 'der', 'ein', 'substantiv (hankjønn / maskulinum)', `einen ${g} / den ${g}`, `dem ${g} / ${genitive}`, plural);
+}
+
+function germanNoun(
+  g: string,
+  translit: string | null,
+  article: string,
+  indefinite: string,
+  wordClass: string,
+  accusative: string,
+  dativeGenitive: string,
+  plural: string,
+): ForeignInflection {
   return {
-    headword: `der ${g}`,
+    headword: `${article} ${g}`,
     langCode: 'de',
-    wordClass: 'substantiv (hankjønn / maskulinum)',
+    wordClass,
     rows: [
-      { label: 'Nominativ entall (ubest. / best.)', form: `ein ${g} / der ${g}`, transliteration: translit },
-      { label: 'Akkusativ entall', form: `einen ${g} / den ${g}` },
-      { label: 'Dativ / Genitiv entall', form: `dem ${g} / ${genitive}` },
+      { label: 'Nominativ entall (ubest. / best.)', form: `${indefinite} ${g} / ${article} ${g}`, transliteration: translit },
+      { label: 'Akkusativ entall', form: accusative },
+      { label: 'Dativ / Genitiv entall', form: dativeGenitive },
       { label: 'Flertall (Plural)', form: plural },
     ],
   };
