@@ -57,6 +57,13 @@ describe('browser mode without a local service', () => {
     // The local service was asked and was absent: the answers are the page's own.
     const asked = server.served.filter((p) => p.startsWith('/__lumora_os'));
     assert.ok(asked.some((p) => p.includes('action=predict')), `served: ${JSON.stringify(asked)}`);
+
+    // Looking the word up also answers from the embedded entry. (The full entry card with
+    // inflections and cross references is the dictionary views' to show.)
+    await list.getByRole('option').filter({ hasText: /^skole(?!\p{Ll})/u }).first().getByTitle(/^Slå opp «skole»/).click();
+    const view = page.getByRole('region', { name: 'Ordbokoppslag og detaljer' });
+    await view.getByRole('heading', { name: 'skole', exact: true }).waitFor({ timeout: 5000 });
+    assert.match(await view.textContent(), /undervisningen og tiden man går der/);
     assert.deepEqual(errors, []);
     await page.close();
   });
