@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "lib/records.h"
-#include "lib/router.h"
+#include "core/records.h"
+#include "app/router.h"
 #include "platform/fake/fake_host.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "lib/paths.h"
-#include "lib/unicode.h"
+#include "core/paths.h"
+#include "core/unicode.h"
 
 namespace lumora::db {
 

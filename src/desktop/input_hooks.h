@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "desktop/flags.h"
-#include "lib/host.h"
+#include "core/host.h"
 
 namespace lumora::desktop {
 

@@ -10,7 +10,7 @@
 
 #include "desktop/flags.h"
 #include "desktop/guarded.h"
-#include "lib/records.h"
+#include "core/records.h"
 
 namespace lumora::desktop {
 

@@ -1,6 +1,6 @@
 #include "spellcheck/text.h"
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "spellcheck/phonology.h"
 
 namespace lumora::spellcheck {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::tts {
 

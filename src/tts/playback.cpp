@@ -13,8 +13,8 @@
 
 #include <fcntl.h>
 
-#include "lib/paths.h"
-#include "lib/unicode.h"
+#include "core/paths.h"
+#include "core/unicode.h"
 #include "tts/flags.h"
 #include "tts/wave_device.h"
 

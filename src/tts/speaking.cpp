@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "lib/paths.h"
-#include "lib/process.h"
-#include "lib/unicode.h"
+#include "core/paths.h"
+#include "core/process.h"
+#include "core/unicode.h"
 #include "tts/cleaner.h"
 #include "tts/flags.h"
 #include "tts/piper_phonetics.h"

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "desktop/flags.h"
-#include "lib/windows.h"
+#include "app/windows.h"
 #include "stt/commands.h"
 #include "tts/flags.h"
 

@@ -16,7 +16,7 @@
 #include "desktop/commands.h"
 #include "desktop/input_hooks.h"
 #include "desktop/live_typing.h"
-#include "lib/process.h"
+#include "core/process.h"
 #include "platform/linux/input/x11_input.h"
 #include "typing_window_process.h"
 #include "xvfb_server.h"

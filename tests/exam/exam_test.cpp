@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "exam/exam.h"
-#include "lib/json_writer.h"
-#include "lib/process.h"
+#include "core/json_writer.h"
+#include "core/process.h"
 
 namespace fs = std::filesystem;
 using namespace lumora;

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/tray.h"
+#include "app/tray.h"
 #include "platform/linux/host/gtk_host.h"
 
 namespace lumora::host {

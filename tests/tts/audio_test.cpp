@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "support.h"
 #include "tts/flags.h"
 #include "tts/playback.h"

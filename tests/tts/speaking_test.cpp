@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "platform/fake/fake_host.h"
 #include "support.h"
 #include "tts/commands.h"

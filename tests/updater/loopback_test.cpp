@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/blocking_pool.h"
-#include "lib/process.h"
-#include "lib/router.h"
+#include "core/blocking_pool.h"
+#include "core/process.h"
+#include "app/router.h"
 #include "platform/fake/fake_host.h"
 #include "test_support.h"
 #include "updater/check.h"

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "lib/blocking_pool.h"
-#include "lib/paths.h"
-#include "lib/process.h"
-#include "lib/router.h"
-#include "lib/setup.h"
+#include "core/blocking_pool.h"
+#include "core/paths.h"
+#include "core/process.h"
+#include "app/router.h"
+#include "app/setup.h"
 #include "platform/fake/fake_host.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/linux/host/app_context.h"
 
-#include "lib/paths.h"
-#include "lib/windows.h"
+#include "core/paths.h"
+#include "app/windows.h"
 
 namespace lumora::host {
 

@@ -3,11 +3,11 @@
 // The program's own headers come before the X11 ones: Xlib defines Status (and more) as
 // macros that would otherwise rewrite their declarations.
 #include "desktop/input_hooks.h"
-#include "lib/json_writer.h"
-#include "lib/paths.h"
-#include "lib/process.h"
-#include "lib/setup.h"
-#include "lib/windows.h"
+#include "core/json_writer.h"
+#include "core/paths.h"
+#include "core/process.h"
+#include "app/setup.h"
+#include "app/windows.h"
 #include "platform/linux/host/bridge_script.h"
 #include "platform/linux/host/single_instance.h"
 

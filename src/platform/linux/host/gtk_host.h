@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "lib/host.h"
-#include "lib/router.h"
+#include "core/host.h"
+#include "app/router.h"
 #include "platform/linux/host/app_context.h"
 
 namespace lumora::host {

@@ -1,0 +1,41 @@
+#pragma once
+// What the program itself does to its two windows: closing the main window only hides it,
+// the drag and hide commands, bringing the main window back, remembering it.
+
+#include <atomic>
+#include <memory>
+#include <string_view>
+
+#include "core/host.h"
+#include "core/result.h"
+
+namespace lumora {
+
+inline constexpr const char* kMainLabel = "main";
+inline constexpr const char* kCaretPopupLabel = "caret-popup";
+inline constexpr const char* kMainWindowTitle = "Lumora – Lese- og skrivestøtte";
+// The custom URL scheme the host serves the embedded page under: lumora://localhost/...
+inline constexpr const char* kAppScheme = "lumora";
+
+// The program itself hid the main window (to the tray).
+inline std::atomic<bool> MAIN_WINDOW_HIDDEN{false};
+
+// A close request of a window: the main window is hidden instead (true = close cancelled);
+// other windows close as usual (false).
+bool hide_main_window_on_close(Window& window);
+Status hide_window(Window& calling);
+Status start_window_drag(Window& calling);
+void show_main_window(App& app);
+// The first call with the main window wins; later ones and other windows change nothing.
+void remember_main_window(const std::shared_ptr<Window>& window);
+std::shared_ptr<Window> main_window();
+
+// True exactly for URLs of the program's own origin: the application scheme with no host,
+// an empty host or "localhost". This host serves the page under no other form.
+bool is_app_origin_url(std::string_view url);
+bool on_caret_popup_navigation(std::string_view url);
+
+WebViewWindowSpec caret_popup_window_spec();
+Status create_caret_popup_window(App& app);
+
+}  // namespace lumora

@@ -1,0 +1,166 @@
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/process.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+
+ProcessOutcome run_ok(const ProcessSpec& desc) {
+  auto r = system_process_runner().run(desc);
+  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
+  return r.ok() ? r.value() : ProcessOutcome{};
+}
+
+TEST(ProcessRunner, ArgumentsReachTheProgramUnchanged) {
+  ProcessSpec desc;
+  // Nothing here is ever read by a shell: quotes, spaces and $ stay as they are.
+  desc.argv = {"printf", "%s|", "a b", "'quoted'", "$HOME", "--flag", "æøå", ""};
+  desc.capture_stdout = true;
+  auto out = run_ok(desc);
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_EQ(out.out, "a b|'quoted'|$HOME|--flag|æøå||");
+}
+
+TEST(ProcessRunner, WorkingFolderEnvironmentAndStandardInput) {
+  const fs::path dir = fs::temp_directory_path() / ("lumora-proc-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ProcessSpec desc;
+  desc.argv = {"sh", "-c", "pwd; printf '%s\\n' \"$LUMORA_TEST_VAR\"; cat; exit 7"};
+  desc.cwd = dir;
+  desc.env = {{"LUMORA_TEST_VAR", "verdi med mellomrom"}};
+  desc.stdin_data = "inn\ndata";
+  desc.capture_stdout = true;
+  auto out = run_ok(desc);
+  EXPECT_EQ(out.exit_code, 7);
+  EXPECT_FALSE(out.success());
+  EXPECT_EQ(out.out, fs::canonical(dir).string() + "\nverdi med mellomrom\ninn\ndata");
+  fs::remove_all(dir);
+}
+
+TEST(ProcessRunner, StandardInputIsDevNullWhenNotGiven) {
+  ProcessSpec desc;
+  desc.argv = {"cat"};
+  desc.capture_stdout = true;
+  auto out = run_ok(desc);
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_EQ(out.out, "");
+}
+
+TEST(ProcessRunner, LargeOutputsOnBothStreamsDoNotStall) {
+  ProcessSpec desc;
+  // More than a pipe holds on each stream, while a large input is still being written.
+  desc.argv = {"sh", "-c", "head -c 300000 /dev/zero | tr '\\0' e >&2; cat"};
+  desc.stdin_data = std::string(500000, 'x');
+  desc.capture_stdout = true;
+  desc.capture_stderr = true;
+  auto out = run_ok(desc);
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_EQ(out.out.size(), 500000u);
+  EXPECT_EQ(out.err.size(), 300000u);
+}
+
+TEST(ProcessRunner, MissingProgramIsAnErrorWithTheSystemText) {
+  ProcessSpec desc;
+  desc.argv = {"lumora-no-such-program-xyz"};
+  auto r = system_process_runner().run(desc);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "No such file or directory");
+  EXPECT_FALSE(system_process_runner().start_detached(desc).ok());
+}
+
+TEST(ProcessRunner, TimeOutKillsTheWholeGroup) {
+  ProcessSpec desc;
+  desc.argv = {"sh", "-c", "sleep 30 & sleep 30"};
+  desc.timeout = std::chrono::milliseconds(200);
+  const auto start = std::chrono::steady_clock::now();
+  auto out = run_ok(desc);
+  EXPECT_TRUE(out.timed_out);
+  EXPECT_FALSE(out.success());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+bool has_zombie_child() {
+  const std::string me = std::to_string(::getpid());
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state, ppid;
+    rest >> state >> ppid;
+    if (ppid == me && state == "Z") return true;
+  }
+  return false;
+}
+
+TEST(ProcessRunner, DetachedChildrenAreReaped) {
+  ProcessSpec desc;
+  desc.argv = {"true"};
+  auto pid = system_process_runner().start_detached(desc);
+  ASSERT_TRUE(pid.ok());
+  bool zombie = true;
+  for (int i = 0; i < 100 && zombie; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    zombie = has_zombie_child();
+  }
+  EXPECT_FALSE(zombie);
+}
+
+TEST(ProcessRunner, DetachedChildGetsItsStandardInput) {
+  const fs::path out = fs::temp_directory_path() / ("lumora-detached-" + std::to_string(::getpid()));
+  ProcessSpec desc;
+  desc.argv = {"sh", "-c", "cat > '" + out.string() + "'"};
+  desc.stdin_data = "hei fra stdin";
+  ASSERT_TRUE(system_process_runner().start_detached(desc).ok());
+  std::string got;
+  for (int i = 0; i < 100 && got != "hei fra stdin"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(out);
+    got.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(got, "hei fra stdin");
+  fs::remove(out);
+}
+
+TEST(PowerShellQuoting, EverySingleQuoteFormIsDoubled) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"plain", "plain"},
+      {"it's", "it''s"},
+      {"''", "''''"},
+      {"\xE2\x80\x98sitat\xE2\x80\x99", "\xE2\x80\x98\xE2\x80\x98sitat\xE2\x80\x99\xE2\x80\x99"},
+      {"\xE2\x80\x9A\xE2\x80\x9B", "\xE2\x80\x9A\xE2\x80\x9A\xE2\x80\x9B\xE2\x80\x9B"},
+      // Double quotes (U+201C) are no single quotes.
+      {"\xE2\x80\x9C", "\xE2\x80\x9C"},
+      {"C:\\Users\\Ola's\\a.wav", "C:\\Users\\Ola''s\\a.wav"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(powershell_quote_literal(c.in), c.out) << c.in;
+}
+
+TEST(UrlArguments, OnlyWebAddressesThatCannotBeReadAsOptions) {
+  EXPECT_TRUE(is_safe_url_argument("https://lumora.no/lumora/version.json"));
+  EXPECT_TRUE(is_safe_url_argument("http://127.0.0.1:8080/x"));
+  EXPECT_FALSE(is_safe_url_argument("-o/etc/passwd"));
+  EXPECT_FALSE(is_safe_url_argument("--config=x"));
+  EXPECT_FALSE(is_safe_url_argument("file:///etc/passwd"));
+  EXPECT_FALSE(is_safe_url_argument(""));
+}
+
+}  // namespace
+}  // namespace lumora
