@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "desktop/flags.h"
-#include "desktop/guarded.h"
+#include "core/guarded.h"
 #include "core/records.h"
 
 namespace lumora::desktop {

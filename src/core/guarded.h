@@ -1,7 +1,7 @@
 #pragma once
-// A value behind its own mutex, for state the input hook thread shares with commands. The
-// hook thread may only try the lock once; other threads may wait. A holder that lets an
-// exception escape marks the lock broken, and a broken lock counts as busy for everyone.
+// A value behind its own mutex: the shared application state and the state the input hook
+// thread shares with commands. A holder that lets an exception escape marks the lock
+// broken, since the value may be half-changed; from then on every attempt to lock fails.
 
 #include <atomic>
 #include <exception>
@@ -9,12 +9,13 @@
 #include <optional>
 #include <utility>
 
-namespace lumora::desktop {
+namespace lumora {
 
 template <class T>
 class Guarded {
  public:
   Guarded() = default;
+  explicit Guarded(T initial) : value_(std::move(initial)) {}
   Guarded(const Guarded&) = delete;
   Guarded& operator=(const Guarded&) = delete;
 
@@ -41,7 +42,8 @@ class Guarded {
     int exceptions_;
   };
 
-  // One attempt; empty when another holder has it or the lock is broken.
+  // One attempt; empty when another holder has it or the lock is broken. The input hook
+  // thread only ever tries once.
   std::optional<Access> try_lock() {
     if (broken_.load()) return std::nullopt;
     std::unique_lock<std::mutex> l(mutex_, std::try_to_lock);
@@ -57,10 +59,12 @@ class Guarded {
     return Access(this, std::move(l));
   }
 
+  bool broken() const { return broken_.load(); }
+
  private:
   std::mutex mutex_;
   std::atomic<bool> broken_{false};
   T value_{};
 };
 
-}  // namespace lumora::desktop
+}  // namespace lumora
