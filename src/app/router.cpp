@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <optional>
+#include <type_traits>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -79,19 +81,27 @@ Answer null_answer() { return Answer::success("null"); }
   if (!var##_read) return Answer::failure(var##_read.error());   \
   auto var = std::move(var##_read.value())
 
-// Runs `expr` with the state locked as `g`, unlocks, then writes the answer: JSON is written
-// only after the lock is released, so a failure while writing cannot break the lock.
-#define LUMORA_HELD(expr)                                            \
-  auto held_guard = ctx.state.lock();                                \
-  if (!held_guard) return Answer::failure(kLockBrokenText);          \
-  auto held_result = [&](AppState* g) { return expr; }(&**held_guard); \
-  held_guard.reset();                                                \
-  return reply(held_result)
+// Runs `body` with the state locked, unlocks, then writes the answer: JSON is written only
+// after the lock is released, so a failure while writing cannot break the lock.
+template <class Body>
+Answer answer_with_state(SharedState& shared, Body body) {
+  std::optional<std::invoke_result_t<Body, AppState&>> result;
+  {
+    auto held = shared.lock();
+    if (!held) return Answer::failure(kLockBrokenText);
+    result.emplace(body(**held));
+  }
+  return reply(*result);
+}
 
-#define LUMORA_LOCK(guard)                                       \
-  auto guard##_opt = ctx.state.lock();                           \
-  if (!guard##_opt) return Answer::failure(kLockBrokenText);     \
-  auto& guard = *guard##_opt
+// Runs `fn` with the state locked; false when the lock is broken.
+template <class Fn>
+bool with_state(SharedState& shared, Fn fn) {
+  auto held = shared.lock();
+  if (!held) return false;
+  fn(**held);
+  return true;
+}
 
 // The exam browser refresh: probe, store, and let a running exam browser switch exam
 // mode on (it stays on until switched off with the PIN).
@@ -118,7 +128,9 @@ Answer cmd_speak_text(Ctx& ctx) {
 Answer cmd_lookup_word(Ctx& ctx) {
   LUMORA_ARG(word, ctx.args.text("word"));
   LUMORA_ARG(language, ctx.args.opt_text("language"));
-  LUMORA_HELD(db::lookup_word(g->seed_db_path, word, language));
+  return answer_with_state(ctx.state, [&](AppState& state) {
+    return db::lookup_word(state.seed_db_path, word, language);
+  });
 }
 
 Answer cmd_stop_speech(Ctx&) { return reply(tts::stop_speech()); }
@@ -131,7 +143,9 @@ Answer cmd_hide_window(Ctx& ctx) {
 Answer cmd_predict_words(Ctx& ctx) {
   LUMORA_ARG(query, ctx.args.text("query"));
   LUMORA_ARG(language, ctx.args.opt_text("language"));
-  LUMORA_HELD(db::predict_words(g->seed_db_path, query, language));
+  return answer_with_state(ctx.state, [&](AppState& state) {
+    return db::predict_words(state.seed_db_path, query, language);
+  });
 }
 
 Answer cmd_set_pill_mode(Ctx& ctx) {
@@ -162,17 +176,19 @@ Answer cmd_set_autostart(Ctx& ctx) {
 Answer cmd_stop_dictation(Ctx& ctx) {
   LUMORA_ARG(lang, ctx.args.opt_text("lang"));
   AppState snapshot;
-  {
-    LUMORA_LOCK(g);
-    snapshot = *g;
-  }
+  const bool held = with_state(ctx.state, [&](AppState& state) {
+    snapshot = state;
+  });
+  if (!held) return Answer::failure(kLockBrokenText);
   return reply(stt::stop_dictation(lang, snapshot));
 }
 
 Answer cmd_search_fulltext(Ctx& ctx) {
   LUMORA_ARG(query, ctx.args.text("query"));
   LUMORA_ARG(language, ctx.args.opt_text("language"));
-  LUMORA_HELD(db::search_fulltext(g->seed_db_path, query, language));
+  return answer_with_state(ctx.state, [&](AppState& state) {
+    return db::search_fulltext(state.seed_db_path, query, language);
+  });
 }
 
 Answer cmd_speak_clipboard(Ctx& ctx) {
@@ -182,21 +198,26 @@ Answer cmd_speak_clipboard(Ctx& ctx) {
   if (!text) return Answer::failure(text.error());
   if (text.value().empty()) return value(std::string());
   std::filesystem::path piper_dir;
-  {
-    LUMORA_LOCK(g);
-    piper_dir = g->piper_dir;
-  }
+  const bool held = with_state(ctx.state, [&](AppState& state) {
+    piper_dir = state.piper_dir;
+  });
+  if (!held) return Answer::failure(kLockBrokenText);
   auto spoken = tts::speak_aloud(text.value(), rate.value_or(1.0f), lang, piper_dir);
   if (!spoken) return Answer::failure(spoken.error());
   return value(text.value());
 }
 
 Answer cmd_get_exam_status(Ctx& ctx) {
-  LUMORA_HELD((refresh_exam_browser(g->exam), Result<ExamStatus>(exam::build_exam_status(g->exam))));
+  return answer_with_state(ctx.state, [](AppState& state) {
+    refresh_exam_browser(state.exam);
+    return Result<ExamStatus>(exam::build_exam_status(state.exam));
+  });
 }
 
 Answer cmd_get_voice_packs(Ctx& ctx) {
-  LUMORA_HELD(tts::get_voice_packs(g->piper_dir));
+  return answer_with_state(ctx.state, [&](AppState& state) {
+    return tts::get_voice_packs(state.piper_dir);
+  });
 }
 
 Answer cmd_start_dictation(Ctx& ctx) { return reply(stt::start_dictation(ctx.state)); }
@@ -204,13 +225,17 @@ Answer cmd_start_dictation(Ctx& ctx) { return reply(stt::start_dictation(ctx.sta
 Answer cmd_lookup_bilingual(Ctx& ctx) {
   LUMORA_ARG(query, ctx.args.text("query"));
   LUMORA_ARG(target_lang, ctx.args.text("targetLang"));
-  LUMORA_HELD(db::lookup_bilingual(g->seed_db_path, query, target_lang));
+  return answer_with_state(ctx.state, [&](AppState& state) {
+    return db::lookup_bilingual(state.seed_db_path, query, target_lang);
+  });
 }
 
 Answer cmd_toggle_exam_mode(Ctx& ctx) {
   LUMORA_ARG(enable, ctx.args.boolean("enable"));
   LUMORA_ARG(pin, ctx.args.text("pin"));
-  LUMORA_HELD(exam::toggle_exam_mode(g->exam, enable, pin));
+  return answer_with_state(ctx.state, [&](AppState& state) {
+    return exam::toggle_exam_mode(state.exam, enable, pin);
+  });
 }
 
 Answer cmd_scrub_pii_preview(Ctx& ctx) {
@@ -219,16 +244,18 @@ Answer cmd_scrub_pii_preview(Ctx& ctx) {
 }
 
 Answer cmd_get_update_status(Ctx& ctx) {
-  LUMORA_HELD(updater::get_update_status(g->app_data_dir));
+  return answer_with_state(ctx.state, [&](AppState& state) {
+    return updater::get_update_status(state.app_data_dir);
+  });
 }
 
 Answer cmd_open_external_url(Ctx& ctx) {
   LUMORA_ARG(url, ctx.args.text("url"));
   bool seb = false;
-  {
-    LUMORA_LOCK(g);
-    seb = exam::build_exam_status(g->exam).seb_detected;
-  }
+  const bool held = with_state(ctx.state, [&](AppState& state) {
+    seb = exam::build_exam_status(state.exam).seb_detected;
+  });
+  if (!held) return Answer::failure(kLockBrokenText);
   if (seb) return value(false);
   const std::string trimmed(unicode::trim(url));
   if (trimmed.rfind("https://", 0) != 0 && trimmed.rfind("http://", 0) != 0) {
@@ -264,10 +291,10 @@ Answer cmd_speak_selected_text(Ctx& ctx) {
   LUMORA_ARG(rate, ctx.args.opt_f32("rate"));
   LUMORA_ARG(lang, ctx.args.opt_text("lang"));
   AppState snapshot;
-  {
-    LUMORA_LOCK(g);
-    snapshot = *g;
-  }
+  const bool held = with_state(ctx.state, [&](AppState& state) {
+    snapshot = state;
+  });
+  if (!held) return Answer::failure(kLockBrokenText);
   if (ctx.window) {
     if (auto visible = ctx.window->is_visible(); visible && visible.value()) remember_main_window(ctx.window);
   }
@@ -281,10 +308,10 @@ Answer cmd_save_speech_to_file(Ctx& ctx) {
   LUMORA_ARG(rate, ctx.args.opt_f32("rate"));
   LUMORA_ARG(lang, ctx.args.opt_text("lang"));
   AppState snapshot;
-  {
-    LUMORA_LOCK(g);
-    snapshot = *g;
-  }
+  const bool held = with_state(ctx.state, [&](AppState& state) {
+    snapshot = state;
+  });
+  if (!held) return Answer::failure(kLockBrokenText);
   return reply(tts::save_speech_to_file(text, rate, lang, snapshot));
 }
 
@@ -294,11 +321,11 @@ Answer cmd_prepare_foreign_voice(Ctx& ctx) {
   LUMORA_ARG(lang, ctx.args.text("lang"));
   std::filesystem::path piper_dir;
   bool seb = false;
-  {
-    LUMORA_LOCK(g);
-    piper_dir = g->piper_dir;
-    seb = exam::build_exam_status(g->exam).seb_detected;
-  }
+  const bool held = with_state(ctx.state, [&](AppState& state) {
+    piper_dir = state.piper_dir;
+    seb = exam::build_exam_status(state.exam).seb_detected;
+  });
+  if (!held) return Answer::failure(kLockBrokenText);
   tts::prepare_foreign_voice(piper_dir, lang, seb);
   return null_answer();
 }
@@ -307,22 +334,22 @@ Answer cmd_download_neural_voice(Ctx& ctx) {
   LUMORA_ARG(lang, ctx.args.text("lang"));
   std::filesystem::path piper_dir;
   bool seb = false;
-  {
-    LUMORA_LOCK(g);
-    refresh_exam_browser(g->exam);
-    piper_dir = g->piper_dir;
-    seb = exam::build_exam_status(g->exam).seb_detected;
-  }
+  const bool held = with_state(ctx.state, [&](AppState& state) {
+    refresh_exam_browser(state.exam);
+    piper_dir = state.piper_dir;
+    seb = exam::build_exam_status(state.exam).seb_detected;
+  });
+  if (!held) return Answer::failure(kLockBrokenText);
   return reply(tts::download_neural_voice(piper_dir, lang, seb));
 }
 
 Answer cmd_check_for_updates_now(Ctx& ctx) {
   AppState snapshot;
-  {
-    LUMORA_LOCK(g);
-    refresh_exam_browser(g->exam);
-    snapshot = *g;
-  }
+  const bool held = with_state(ctx.state, [&](AppState& state) {
+    refresh_exam_browser(state.exam);
+    snapshot = state;
+  });
+  if (!held) return Answer::failure(kLockBrokenText);
   return reply(updater::check_for_updates_now(snapshot));
 }
 
@@ -339,10 +366,10 @@ Answer cmd_get_caret_popup_pinned(Ctx&) { return value(!desktop::CARET_POPUP_FOL
 
 Answer cmd_apply_staged_update_now(Ctx& ctx) {
   std::filesystem::path data_dir;
-  {
-    LUMORA_LOCK(g);
-    data_dir = g->app_data_dir;
-  }
+  const bool held = with_state(ctx.state, [&](AppState& state) {
+    data_dir = state.app_data_dir;
+  });
+  if (!held) return Answer::failure(kLockBrokenText);
   auto launched = updater::apply_staged_update_now(data_dir);
   if (!launched) return Answer::failure(launched.error());
   if (!launched.value()) return value(false);
@@ -372,8 +399,6 @@ Answer cmd_quit_app(Ctx& ctx) {
 }
 
 #undef LUMORA_ARG
-#undef LUMORA_LOCK
-#undef LUMORA_HELD
 
 constexpr Command kCommands[] = {
     {"quit_app", false, cmd_quit_app},
@@ -481,12 +506,9 @@ bool Router::dispatch_command(Call call) {
   if (cmd->run == cmd_quit_app) app_.exit_process(0);
 
   auto respond = std::make_shared<OneShot>(std::move(call.respond));
-  if (!cmd->async) {
-    (*respond)(run_guarded(*cmd, app_, state_, call.args_json, call.bytes_payload, call.window));
-    return true;
-  }
-  pool_.submit([this, cmd, respond, args = std::move(call.args_json), bytes = call.bytes_payload,
-                window = std::move(call.window)] {
+  BlockingPool& runner = cmd->async ? pool_ : command_thread_;
+  runner.submit([this, cmd, respond, args = std::move(call.args_json), bytes = call.bytes_payload,
+                 window = std::move(call.window)] {
     (*respond)(run_guarded(*cmd, app_, state_, args, bytes, window));
   });
   return true;

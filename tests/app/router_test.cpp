@@ -51,7 +51,7 @@ class RouterTest : public ::testing::Test {
 
   // Dispatches and waits for the one answer (async ones arrive from the pool).
   std::optional<Reply> call(const std::string& name, const std::string& args = "{}",
-                            std::shared_ptr<Window> window = nullptr) {
+                            std::shared_ptr<Window> window = nullptr, bool bytes_payload = false) {
     auto mutex = std::make_shared<std::mutex>();
     auto cv = std::make_shared<std::condition_variable>();
     auto reply = std::make_shared<Reply>();
@@ -59,6 +59,7 @@ class RouterTest : public ::testing::Test {
     c.name = name;
     c.args_json = args;
     c.window = window ? window : main_;
+    c.bytes_payload = bytes_payload;
     c.respond = [=](Answer a) {
       std::lock_guard<std::mutex> l(*mutex);
       reply->answer = std::move(a);
@@ -165,14 +166,9 @@ TEST_F(RouterTest, ArgumentErrorsUseTheHostTexts) {
 }
 
 TEST_F(RouterTest, BytesPayloadNamesTheKey) {
-  Call c;
-  c.name = "scrub_pii_preview";
-  c.bytes_payload = true;
-  std::optional<Answer> got;
-  c.respond = [&](Answer a) { got = a; };
-  ASSERT_TRUE(router_.dispatch_command(std::move(c)));
+  auto got = call("scrub_pii_preview", "", nullptr, true);
   ASSERT_TRUE(got);
-  EXPECT_EQ(nlohmann::json::parse(got->json).get<std::string>(),
+  EXPECT_EQ(nlohmann::json::parse(got->answer.json).get<std::string>(),
             "invalid args `text` for command `scrub_pii_preview`: command scrub_pii_preview expected a value for "
             "key text but the IPC call used a bytes payload");
 }
@@ -184,16 +180,20 @@ TEST_F(RouterTest, OptionalArgumentsAcceptNullAndIntegersForFloats) {
   EXPECT_EQ(r->answer.json.find("invalid args"), std::string::npos) << r->answer.json;
 }
 
-TEST_F(RouterTest, SyncCommandsAnswerOnTheCallingThreadAsyncOnesFromThePool) {
+TEST_F(RouterTest, NoBodyRunsOnTheCallingThreadAndSyncOnesShareOneThread) {
   auto sync = call("get_caret_popup_pinned");
   ASSERT_TRUE(sync);
-  EXPECT_EQ(sync->thread, std::this_thread::get_id());
+  EXPECT_NE(sync->thread, std::this_thread::get_id());
   EXPECT_EQ(sync->answer.json, "false");  // follows the caret at start
   EXPECT_EQ(sync->calls, 1);
+  auto sync_again = call("get_live_typing_state");
+  ASSERT_TRUE(sync_again);
+  EXPECT_EQ(sync_again->thread, sync->thread);
 
   auto async = call("insert_word_into_active_app", R"({"word":"hei"})");
   ASSERT_TRUE(async);
   EXPECT_NE(async->thread, std::this_thread::get_id());
+  EXPECT_NE(async->thread, sync->thread);
   EXPECT_TRUE(async->answer.ok);
   EXPECT_EQ(async->answer.json, "true");
   EXPECT_EQ(async->calls, 1);

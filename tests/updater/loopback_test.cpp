@@ -266,6 +266,8 @@ TEST_F(LoopbackTest, ApplyCommandEndsTheProcessAfterTheStart) {
           std::_Exit(3);
         };
         router.dispatch_command(std::move(call));
+        // The body runs on the command thread and ends the process from there.
+        std::this_thread::sleep_for(std::chrono::seconds(30));
         std::_Exit(4);
       },
       ::testing::ExitedWithCode(0), "");
