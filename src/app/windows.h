@@ -11,14 +11,9 @@
 
 namespace lumora {
 
-inline constexpr const char* kMainLabel = "main";
-inline constexpr const char* kCaretPopupLabel = "caret-popup";
 inline constexpr const char* kMainWindowTitle = "Lumora – Lese- og skrivestøtte";
 // The custom URL scheme the host serves the embedded page under: lumora://localhost/...
 inline constexpr const char* kAppScheme = "lumora";
-
-// The program itself hid the main window (to the tray).
-inline std::atomic<bool> MAIN_WINDOW_HIDDEN{false};
 
 // A close request of a window: the main window is hidden instead (true = close cancelled);
 // other windows close as usual (false).

@@ -3,6 +3,7 @@
 // operations on them, events to pages, folders, running work on the event loop, and ending
 // the process. The GTK host implements it; tests and the developer tool use headless ones.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,12 @@
 #include "result.h"
 
 namespace lumora {
+
+// The labels of the program's two windows.
+inline constexpr const char* kMainLabel = "main";
+inline constexpr const char* kCaretPopupLabel = "caret-popup";
+// The program itself hid the main window (to the tray); the update supervisor reads it.
+inline std::atomic<bool> MAIN_WINDOW_HIDDEN{false};
 
 struct Point {
   double x = 0;

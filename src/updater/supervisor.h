@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/host.h"
-#include "app/restart_state.h"
+#include "core/restart_file.h"
 #include "core/result.h"
 
 namespace lumora::updater {
