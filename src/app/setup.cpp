@@ -8,7 +8,6 @@
 #include "core/settings.h"
 #include "app/tray.h"
 #include "app/windows.h"
-#include "platform/linux/audio/sdl_wave_device.h"
 #include "stt/commands.h"
 #include "tts/commands.h"
 #include "updater/commands.h"
@@ -18,8 +17,6 @@ namespace lumora {
 namespace fs = std::filesystem;
 
 SetupSteps default_setup_steps() {
-  // Speech plays through the real sound device in the program and the developer tool.
-  linux_audio::install_sdl_wave_device();
   SetupSteps s;
   s.start_input_hook_thread = desktop::start_input_hook_thread;
   s.install_desktop_shortcut_once = install_desktop_shortcut_once;
