@@ -141,6 +141,10 @@ class PosixRunner final : public ProcessRunner {
         if (left.count() <= 0) { outcome.timed_out = true; break; }
         wait_ms = static_cast<int>(std::min<long long>(left.count(), 1000));
       }
+      if (desc.cancel) {
+        if (desc.cancel()) { outcome.cancelled = true; break; }
+        wait_ms = wait_ms < 0 ? 20 : std::min(wait_ms, 20);
+      }
       int r = ::poll(fds, static_cast<nfds_t>(n), wait_ms);
       if (r < 0 && errno == EINTR) continue;
       if (r < 0) break;
@@ -170,17 +174,29 @@ class PosixRunner final : public ProcessRunner {
       *fd = -1;
     }
     int status = 0;
-    if (outcome.timed_out) {
-      ::kill(-s.pid, SIGKILL);
-      ::kill(s.pid, SIGKILL);
-      ::waitpid(s.pid, &status, 0);
+    if (outcome.timed_out || outcome.cancelled) {
+      const int sig = outcome.timed_out ? SIGKILL : SIGTERM;
+      ::kill(-s.pid, sig);
+      ::kill(s.pid, sig);
+      while (::waitpid(s.pid, &status, 0) < 0 && errno == EINTR) {
+      }
     } else {
-      // Outputs are closed; still honour the time limit while waiting for the exit.
+      // Outputs are closed; still honour the time limit and the cancel question while
+      // waiting for the exit.
+      const bool poll_exit = desc.timeout || desc.cancel;
       while (true) {
-        pid_t w = ::waitpid(s.pid, &status, desc.timeout ? WNOHANG : 0);
+        pid_t w = ::waitpid(s.pid, &status, poll_exit ? WNOHANG : 0);
         if (w == s.pid) break;
         if (w < 0 && errno != EINTR) break;
         if (w == 0) {
+          if (desc.cancel && desc.cancel()) {
+            outcome.cancelled = true;
+            ::kill(-s.pid, SIGTERM);
+            ::kill(s.pid, SIGTERM);
+            while (::waitpid(s.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+          }
           if (std::chrono::steady_clock::now() >= deadline) {
             outcome.timed_out = true;
             ::kill(-s.pid, SIGKILL);

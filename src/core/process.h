@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,12 +25,16 @@ struct ProcessSpec {
   bool capture_stderr = false;
   // The child is killed (whole process group) once this has passed.
   std::optional<std::chrono::milliseconds> timeout;
+  // Asked every few milliseconds while the child runs; true ends it (whole process group,
+  // SIGTERM) and the run reports it as cancelled.
+  std::function<bool()> cancel;
 };
 
 struct ProcessOutcome {
   int exit_code = -1;     // -1 when ended by a signal
   int signal = 0;
   bool timed_out = false;
+  bool cancelled = false;
   std::string out;
   std::string err;
   bool success() const { return exit_code == 0 && !timed_out; }

@@ -91,6 +91,21 @@ TEST(ProcessRunner, TimeOutKillsTheWholeGroup) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
+TEST(ProcessRunner, CancelEndsTheChildWhetherItsOutputIsReadOrNot) {
+  for (const bool capture : {false, true}) {
+    ProcessSpec desc;
+    desc.argv = {"sh", "-c", "echo started; exec sleep 30"};
+    desc.capture_stdout = capture;
+    const auto start = std::chrono::steady_clock::now();
+    desc.cancel = [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(150); };
+    auto out = run_ok(desc);
+    EXPECT_TRUE(out.cancelled) << capture;
+    EXPECT_FALSE(out.timed_out) << capture;
+    EXPECT_EQ(out.signal, SIGTERM) << capture;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << capture;
+  }
+}
+
 bool has_zombie_child() {
   const std::string me = std::to_string(::getpid());
   for (const auto& entry : fs::directory_iterator("/proc")) {
