@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace lumora::paths {
 
@@ -90,6 +91,27 @@ Result<fs::path> private_temp_dir() {
     return Err{"Den midlertidige mappen er ikke privat: " + base.string()};
   }
   return base;
+}
+
+std::optional<fs::path> executable_dir() {
+  auto exe = executable_path();
+  if (!exe || !exe->has_parent_path()) return std::nullopt;
+  return exe->parent_path();
+}
+
+fs::path find_shipped(const fs::path& resource_dir, const std::string& name, const std::optional<fs::path>& exe_dir,
+                      bool also_beside_exe) {
+  std::vector<fs::path> candidates = {resource_dir / "resources" / name, resource_dir / name,
+                                      fs::path("resources") / name};
+  if (exe_dir) {
+    candidates.push_back(*exe_dir / "resources" / name);
+    if (also_beside_exe) candidates.push_back(*exe_dir / name);
+  }
+  for (const auto& c : candidates) {
+    std::error_code ec;
+    if (fs::exists(c, ec)) return c;
+  }
+  return candidates.front();
 }
 
 }  // namespace lumora::paths

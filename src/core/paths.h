@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "core/result.h"
 
@@ -18,6 +19,14 @@ std::optional<std::filesystem::path> runtime_dir();  // XDG_RUNTIME_DIR when usa
 std::filesystem::path downloads_dir();    // home()/Downloads
 std::filesystem::path desktop_dir();      // XDG_DESKTOP_DIR, user-dirs.dirs, else ~/Desktop
 std::optional<std::filesystem::path> executable_path();
+std::optional<std::filesystem::path> executable_dir();
+
+// Where a file or folder the program ships (the lexicon, the speech engine folder) is looked
+// for, in order: <resources>/resources/<name>, <resources>/<name>, ./resources/<name>, then
+// <exe_dir>/resources/<name> and, with `also_beside_exe`, <exe_dir>/<name>. The first that
+// exists wins; when none does, the first place.
+std::filesystem::path find_shipped(const std::filesystem::path& resource_dir, const std::string& name,
+                                   const std::optional<std::filesystem::path>& exe_dir, bool also_beside_exe);
 
 // A folder only this user can enter (mode 0700, owned by us, not a symlink), created on
 // demand under XDG_RUNTIME_DIR, else TMPDIR or /tmp as "lumora-<uid>".

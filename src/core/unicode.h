@@ -22,6 +22,8 @@ std::size_t length(std::string_view utf8);
 std::string_view trim(std::string_view utf8);
 // Full (context-free, root-locale) case mapping: "ß" upper-cases to "SS".
 std::string to_lower(std::string_view utf8);
+// Every non-overlapping occurrence of `from`, left to right (an empty `from` changes nothing).
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 std::string to_upper(std::string_view utf8);
 
 }  // namespace lumora::unicode

@@ -222,22 +222,6 @@ std::vector<std::u32string_view> split_words(std::u32string_view text) {
   return words;
 }
 
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (true) {
-    std::size_t hit = text.find(from, pos);
-    if (hit == std::string_view::npos) break;
-    out.append(text.substr(pos, hit - pos));
-    out.append(to);
-    pos = hit + from.size();
-  }
-  out.append(text.substr(pos));
-  return out;
-}
-
 std::string clean_text_for_speech(std::string_view text) {
   std::string s = join_lines(text);
   for (const Rule& r : kRules) s = replace_all(s, r.from, r.to);

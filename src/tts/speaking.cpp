@@ -198,13 +198,7 @@ std::string get_last_spoken_text() {
 }
 
 fs::path resolve_piper_dir(const fs::path& resource_dir) {
-  std::vector<fs::path> candidates = {resource_dir / "resources" / "piper", resource_dir / "piper",
-                                      fs::path("resources") / "piper"};
-  if (auto exe = paths::executable_path()) candidates.push_back(exe->parent_path() / "resources" / "piper");
-  for (const auto& c : candidates) {
-    if (file_exists(c)) return c;
-  }
-  return candidates.front();
+  return paths::find_shipped(resource_dir, "piper", paths::executable_dir(), false);
 }
 
 void start_model_warm_up(const fs::path& piper_dir) {
