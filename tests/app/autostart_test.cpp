@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/autostart.h"
+#include "fixtures/temp_dir.h"
 #include "core/paths.h"
 
 namespace fs = std::filesystem;
@@ -21,8 +22,6 @@ namespace {
 class Sandbox : public ::testing::Test {
  public:
   void SetUp() override {
-    char tmpl[] = "/tmp/lumora-auto-XXXXXX";
-    root = ::mkdtemp(tmpl);
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR"}) {
       const char* v = ::getenv(name);
       saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
@@ -33,7 +32,6 @@ class Sandbox : public ::testing::Test {
       if (v) ::setenv(name.c_str(), v->c_str(), 1);
       else ::unsetenv(name.c_str());
     }
-    fs::remove_all(root);
   }
   static std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -41,7 +39,8 @@ class Sandbox : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
-  fs::path root;
+  lumora::testing::TempDir tmp{"lumora-auto"};
+  fs::path root = tmp.path();
   std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 

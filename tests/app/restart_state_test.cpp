@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/restart_state.h"
+#include "fixtures/temp_dir.h"
 #include "app/windows.h"
 #include "platform/fake/fake_host.h"
 
@@ -18,17 +19,15 @@ namespace {
 class RestoreTest : public ::testing::Test {
  public:
   void SetUp() override {
-    char tmpl[] = "/tmp/lumora-restore-XXXXXX";
-    dir = ::mkdtemp(tmpl);
     MAIN_WINDOW_HIDDEN = false;
     main = std::make_shared<fake::FakeWindow>("main");
   }
   void TearDown() override {
-    fs::remove_all(dir);
     MAIN_WINDOW_HIDDEN = false;
   }
   void write(const std::string& text) { std::ofstream(auto_restart_state_path(dir), std::ios::binary) << text; }
-  fs::path dir;
+  lumora::testing::TempDir tmp{"lumora-restore"};
+  fs::path dir = tmp.path();
   std::shared_ptr<fake::FakeWindow> main;
 };
 
@@ -37,8 +36,8 @@ class RestoreTest : public ::testing::Test {
 TEST(RestartStateFile, WriterForm) {
   EXPECT_EQ(auto_restart_state_text({}), "{\"was_hidden\":false,\"was_minimized\":false,\"was_micro\":false}");
   EXPECT_EQ(auto_restart_state_text({true, false, true}), "{\"was_hidden\":true,\"was_minimized\":false,\"was_micro\":true}");
-  char tmpl[] = "/tmp/lumora-restart-XXXXXX";
-  const fs::path dir = ::mkdtemp(tmpl);
+  lumora::testing::TempDir tmp("lumora-restart");
+  const fs::path& dir = tmp.path();
   ASSERT_TRUE(write_auto_restart_state(dir, {false, true, false}).ok());
   std::ifstream in(auto_restart_state_path(dir), std::ios::binary);
   std::stringstream ss;
@@ -49,7 +48,6 @@ TEST(RestartStateFile, WriterForm) {
   remove_auto_restart_state(dir);
   EXPECT_FALSE(fs::exists(auto_restart_state_path(dir)));
   EXPECT_FALSE(write_auto_restart_state(dir / "missing", {}).ok());
-  fs::remove_all(dir);
 }
 
 TEST_F(RestoreTest, WithoutExamBrowser) {

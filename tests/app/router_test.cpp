@@ -20,6 +20,7 @@
 #include "core/args.h"
 #include "app/router.h"
 #include "app/windows.h"
+#include "fixtures/temp_dir.h"
 #include "platform/fake/fake_host.h"
 
 namespace lumora {
@@ -226,8 +227,8 @@ TEST_F(RouterTest, HideWindowFromThePopupLeavesTheMainFlagAlone) {
 
 TEST_F(RouterTest, OpenExternalUrlChecksTheSchemeAndPassesOneArgument) {
   // A stand-in for the desktop's URL handler that records its arguments.
-  const fs::path dir = fs::temp_directory_path() / ("lumora-xdg-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  lumora::testing::TempDir tmp("lumora-xdg");
+  const fs::path& dir = tmp.path();
   const fs::path log = dir / "args.txt";
   {
     std::ofstream s(dir / "xdg-open");
@@ -269,7 +270,6 @@ TEST_F(RouterTest, OpenExternalUrlChecksTheSchemeAndPassesOneArgument) {
     (*g)->exam.seb_detected = false;
   }
   setenv("PATH", old_path.c_str(), 1);
-  fs::remove_all(dir);
 }
 
 TEST_F(RouterTest, ErrorTextsArriveIntact) {

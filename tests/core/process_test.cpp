@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/process.h"
+#include "fixtures/temp_dir.h"
 
 namespace lumora {
 namespace {
@@ -34,8 +35,8 @@ TEST(ProcessRunner, ArgumentsReachTheProgramUnchanged) {
 }
 
 TEST(ProcessRunner, WorkingFolderEnvironmentAndStandardInput) {
-  const fs::path dir = fs::temp_directory_path() / ("lumora-proc-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  lumora::testing::TempDir tmp("lumora-proc");
+  const fs::path& dir = tmp.path();
   ProcessSpec desc;
   desc.argv = {"sh", "-c", "pwd; printf '%s\\n' \"$LUMORA_TEST_VAR\"; cat; exit 7"};
   desc.cwd = dir;
@@ -46,7 +47,6 @@ TEST(ProcessRunner, WorkingFolderEnvironmentAndStandardInput) {
   EXPECT_EQ(out.exit_code, 7);
   EXPECT_FALSE(out.success());
   EXPECT_EQ(out.out, fs::canonical(dir).string() + "\nverdi med mellomrom\ninn\ndata");
-  fs::remove_all(dir);
 }
 
 TEST(ProcessRunner, StandardInputIsDevNullWhenNotGiven) {
@@ -136,7 +136,8 @@ TEST(ProcessRunner, DetachedChildrenAreReaped) {
 }
 
 TEST(ProcessRunner, DetachedChildGetsItsStandardInput) {
-  const fs::path out = fs::temp_directory_path() / ("lumora-detached-" + std::to_string(::getpid()));
+  lumora::testing::TempDir tmp("lumora-detached");
+  const fs::path out = tmp.path() / "out.txt";
   ProcessSpec desc;
   desc.argv = {"sh", "-c", "cat > '" + out.string() + "'"};
   desc.stdin_data = "hei fra stdin";
@@ -148,7 +149,6 @@ TEST(ProcessRunner, DetachedChildGetsItsStandardInput) {
     got.assign(std::istreambuf_iterator<char>(in), {});
   }
   EXPECT_EQ(got, "hei fra stdin");
-  fs::remove(out);
 }
 
 TEST(PowerShellQuoting, EverySingleQuoteFormIsDoubled) {

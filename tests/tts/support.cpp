@@ -15,17 +15,6 @@ namespace lumora::tts::testing {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "lumora-speech-test-XXXXXX").string();
-  char* made = ::mkdtemp(tmpl.data());
-  path_ = made ? fs::path(made) : fs::path(tmpl);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 Sandbox::Sandbox() {
   const fs::path run = dir_.path() / "run";
   fs::create_directories(run);

@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "tts/wave_device.h"
+#include "fixtures/temp_dir.h"
 
 namespace lumora::tts::testing {
 
-// A fresh private folder, removed at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ::lumora::testing::TempDir;
 
 // Points the per-user folders (private temp, data) into a temp folder and resets the speech
 // flags, so every test starts alike.
