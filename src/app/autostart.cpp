@@ -79,23 +79,6 @@ std::string desktop_entry_text(const std::string& exe, bool autostart) {
   return t;
 }
 
-std::string desktop_shortcut_script(std::string_view exe_path) {
-  const std::string statements[] = {
-      "$WshShell = New-Object -ComObject WScript.Shell",
-      "$Desktop = [Environment]::GetFolderPath('Desktop')",
-      "$Shortcut = $WshShell.CreateShortcut(\"$Desktop\\Lumora.lnk\")",
-      "$Shortcut.TargetPath = '" + powershell_quote_literal(exe_path) + "'",
-      "$Shortcut.Description = 'Lumora Lese- og Skrivestøtte'",
-      "$Shortcut.Save()",
-  };
-  std::string script;
-  for (const auto& s : statements) {
-    if (!script.empty()) script += "; ";
-    script += s;
-  }
-  return script;
-}
-
 void create_desktop_shortcut() {
   auto exe = paths::executable_path();
   if (!exe) return;

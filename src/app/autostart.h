@@ -24,9 +24,6 @@ std::string desktop_exec_argument(std::string_view arg);
 // A complete desktop entry that starts `exe`.
 std::string desktop_entry_text(const std::string& exe, bool autostart);
 
-// The Windows form of the link: the PowerShell script that makes Lumora.lnk.
-std::string desktop_shortcut_script(std::string_view exe_path);
-
 // $XDG_CONFIG_HOME/autostart/<app id>.desktop (or under HOME/.config); none without either.
 std::optional<std::filesystem::path> autostart_entry_path();
 Result<bool> set_autostart(bool enable);

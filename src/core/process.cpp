@@ -253,30 +253,6 @@ ProcessRunner& system_process_runner() {
 
 void ignore_sigpipe() { ::signal(SIGPIPE, SIG_IGN); }
 
-std::string powershell_quote_literal(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\'') {
-      out.append("''");
-      continue;
-    }
-    // U+2018..U+201B are E2 80 98..9B in UTF-8.
-    if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80) {
-      unsigned char d = static_cast<unsigned char>(text[i + 2]);
-      if (d >= 0x98 && d <= 0x9B) {
-        out.append(text.substr(i, 3));
-        out.append(text.substr(i, 3));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(static_cast<char>(c));
-  }
-  return out;
-}
-
 bool is_safe_url_argument(std::string_view url) {
   if (url.empty() || url.front() == '-') return false;
   return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;

@@ -55,9 +55,6 @@ ProcessRunner& system_process_runner();
 // Makes SIGPIPE harmless process-wide (writes to a closed pipe return EPIPE instead).
 void ignore_sigpipe();
 
-// A text placed inside a single-quoted PowerShell literal: every character PowerShell
-// reads as a single quote (', U+2018, U+2019, U+201A, U+201B) is doubled.
-std::string powershell_quote_literal(std::string_view text);
 // True when `url` can stand as curl's URL argument without being read as an option.
 bool is_safe_url_argument(std::string_view url);
 

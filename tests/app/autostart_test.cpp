@@ -69,18 +69,6 @@ TEST(DesktopEntry, ExecQuoting) {
   EXPECT_EQ(desktop_entry_text("/x", false).find("Autostart"), std::string::npos);
 }
 
-TEST(DesktopEntry, PowerShellScriptForTheWindowsLink) {
-  EXPECT_EQ(desktop_shortcut_script("C:\\Users\\O'Neil\\Lumora\\lumora.exe"),
-            "$WshShell = New-Object -ComObject WScript.Shell; "
-            "$Desktop = [Environment]::GetFolderPath('Desktop'); "
-            "$Shortcut = $WshShell.CreateShortcut(\"$Desktop\\Lumora.lnk\"); "
-            "$Shortcut.TargetPath = 'C:\\Users\\O''Neil\\Lumora\\lumora.exe'; "
-            "$Shortcut.Description = 'Lumora Lese- og Skrivestøtte'; "
-            "$Shortcut.Save()");
-  // Typographic quotes end a literal in PowerShell too.
-  EXPECT_NE(desktop_shortcut_script("C:\\O\u2019Neil\\l.exe").find("O\u2019\u2019Neil"), std::string::npos);
-}
-
 TEST_F(Sandbox, AutostartEntry) {
   ::unsetenv("HOME");
   ::unsetenv("XDG_CONFIG_HOME");

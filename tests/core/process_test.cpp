@@ -151,23 +151,6 @@ TEST(ProcessRunner, DetachedChildGetsItsStandardInput) {
   EXPECT_EQ(got, "hei fra stdin");
 }
 
-TEST(PowerShellQuoting, EverySingleQuoteFormIsDoubled) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"plain", "plain"},
-      {"it's", "it''s"},
-      {"''", "''''"},
-      {"\xE2\x80\x98sitat\xE2\x80\x99", "\xE2\x80\x98\xE2\x80\x98sitat\xE2\x80\x99\xE2\x80\x99"},
-      {"\xE2\x80\x9A\xE2\x80\x9B", "\xE2\x80\x9A\xE2\x80\x9A\xE2\x80\x9B\xE2\x80\x9B"},
-      // Double quotes (U+201C) are no single quotes.
-      {"\xE2\x80\x9C", "\xE2\x80\x9C"},
-      {"C:\\Users\\Ola's\\a.wav", "C:\\Users\\Ola''s\\a.wav"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(powershell_quote_literal(c.in), c.out) << c.in;
-}
-
 TEST(UrlArguments, OnlyWebAddressesThatCannotBeReadAsOptions) {
   EXPECT_TRUE(is_safe_url_argument("https://lumora.no/lumora/version.json"));
   EXPECT_TRUE(is_safe_url_argument("http://127.0.0.1:8080/x"));
