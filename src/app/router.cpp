@@ -103,6 +103,14 @@ bool with_state(SharedState& shared, Fn fn) {
   return true;
 }
 
+// A lexicon query: one required text argument, the optional language, the lexicon's path.
+template <class Query>
+Answer lexicon_query(Ctx& ctx, const char* key, Query query) {
+  LUMORA_ARG(text, ctx.args.text(key));
+  LUMORA_ARG(language, ctx.args.opt_text("language"));
+  return answer_with_state(ctx.state, [&](AppState& state) { return query(state.seed_db_path, text, language); });
+}
+
 // The exam browser refresh: probe, store, and let a running exam browser switch exam
 // mode on (it stays on until switched off with the PIN).
 void refresh_exam_browser(ExamState& exam) {
@@ -125,13 +133,7 @@ Answer cmd_speak_text(Ctx& ctx) {
   return reply(tts::speak_text(ctx.state, text, rate, lang));
 }
 
-Answer cmd_lookup_word(Ctx& ctx) {
-  LUMORA_ARG(word, ctx.args.text("word"));
-  LUMORA_ARG(language, ctx.args.opt_text("language"));
-  return answer_with_state(ctx.state, [&](AppState& state) {
-    return db::lookup_word(state.seed_db_path, word, language);
-  });
-}
+Answer cmd_lookup_word(Ctx& ctx) { return lexicon_query(ctx, "word", db::lookup_word); }
 
 Answer cmd_stop_speech(Ctx&) { return reply(tts::stop_speech()); }
 
@@ -140,13 +142,7 @@ Answer cmd_hide_window(Ctx& ctx) {
   return reply(hide_window(*ctx.window));
 }
 
-Answer cmd_predict_words(Ctx& ctx) {
-  LUMORA_ARG(query, ctx.args.text("query"));
-  LUMORA_ARG(language, ctx.args.opt_text("language"));
-  return answer_with_state(ctx.state, [&](AppState& state) {
-    return db::predict_words(state.seed_db_path, query, language);
-  });
-}
+Answer cmd_predict_words(Ctx& ctx) { return lexicon_query(ctx, "query", db::predict_words); }
 
 Answer cmd_set_pill_mode(Ctx& ctx) {
   desktop::PillModeRequest req;
@@ -183,13 +179,7 @@ Answer cmd_stop_dictation(Ctx& ctx) {
   return reply(stt::stop_dictation(lang, snapshot));
 }
 
-Answer cmd_search_fulltext(Ctx& ctx) {
-  LUMORA_ARG(query, ctx.args.text("query"));
-  LUMORA_ARG(language, ctx.args.opt_text("language"));
-  return answer_with_state(ctx.state, [&](AppState& state) {
-    return db::search_fulltext(state.seed_db_path, query, language);
-  });
-}
+Answer cmd_search_fulltext(Ctx& ctx) { return lexicon_query(ctx, "query", db::search_fulltext); }
 
 Answer cmd_speak_clipboard(Ctx& ctx) {
   LUMORA_ARG(rate, ctx.args.opt_f32("rate"));

@@ -112,23 +112,17 @@ struct SdlWaveDevice::Impl {
     return true;
   }
 
-  bool pause() {
+  // Pause and resume: only a file in mode `from` changes; any other mode is left alone.
+  bool switch_mode(DeviceMode from, DeviceMode to) {
     if (device == 0) return false;
-    if (mode == DeviceMode::kPlaying) {
-      set_paused(true);
-      mode = DeviceMode::kPaused;
+    if (mode == from) {
+      set_paused(to == DeviceMode::kPaused);
+      mode = to;
     }
     return true;
   }
-
-  bool resume() {
-    if (device == 0) return false;
-    if (mode == DeviceMode::kPaused) {
-      set_paused(false);
-      mode = DeviceMode::kPlaying;
-    }
-    return true;
-  }
+  bool pause() { return switch_mode(DeviceMode::kPlaying, DeviceMode::kPaused); }
+  bool resume() { return switch_mode(DeviceMode::kPaused, DeviceMode::kPlaying); }
 
   bool stop() {
     if (device == 0) return false;
