@@ -103,6 +103,14 @@ bool with_state(SharedState& shared, Fn fn) {
   return true;
 }
 
+// A copy of the state taken under the lock, for bodies that work without holding it; empty
+// when the lock is broken.
+std::optional<AppState> snapshot_of(SharedState& shared) {
+  std::optional<AppState> copy;
+  with_state(shared, [&](AppState& state) { copy = state; });
+  return copy;
+}
+
 // A lexicon query: one required text argument, the optional language, the lexicon's path.
 template <class Query>
 Answer lexicon_query(Ctx& ctx, const char* key, Query query) {
@@ -171,12 +179,9 @@ Answer cmd_set_autostart(Ctx& ctx) {
 
 Answer cmd_stop_dictation(Ctx& ctx) {
   LUMORA_ARG(lang, ctx.args.opt_text("lang"));
-  AppState snapshot;
-  const bool held = with_state(ctx.state, [&](AppState& state) {
-    snapshot = state;
-  });
-  if (!held) return Answer::failure(kLockBrokenText);
-  return reply(stt::stop_dictation(lang, snapshot));
+  const auto snapshot = snapshot_of(ctx.state);
+  if (!snapshot) return Answer::failure(kLockBrokenText);
+  return reply(stt::stop_dictation(lang, *snapshot));
 }
 
 Answer cmd_search_fulltext(Ctx& ctx) { return lexicon_query(ctx, "query", db::search_fulltext); }
@@ -280,15 +285,12 @@ Answer cmd_update_caret_popup(Ctx& ctx) {
 Answer cmd_speak_selected_text(Ctx& ctx) {
   LUMORA_ARG(rate, ctx.args.opt_f32("rate"));
   LUMORA_ARG(lang, ctx.args.opt_text("lang"));
-  AppState snapshot;
-  const bool held = with_state(ctx.state, [&](AppState& state) {
-    snapshot = state;
-  });
-  if (!held) return Answer::failure(kLockBrokenText);
+  const auto snapshot = snapshot_of(ctx.state);
+  if (!snapshot) return Answer::failure(kLockBrokenText);
   if (ctx.window) {
     if (auto visible = ctx.window->is_visible(); visible && visible.value()) remember_main_window(ctx.window);
   }
-  return reply(tts::speak_selected_text(ctx.app, ctx.window, rate, lang, snapshot));
+  return reply(tts::speak_selected_text(ctx.app, ctx.window, rate, lang, *snapshot));
 }
 
 Answer cmd_toggle_pause_speech(Ctx&) { return value(tts::toggle_pause_speech()); }
@@ -297,12 +299,9 @@ Answer cmd_save_speech_to_file(Ctx& ctx) {
   LUMORA_ARG(text, ctx.args.text("text"));
   LUMORA_ARG(rate, ctx.args.opt_f32("rate"));
   LUMORA_ARG(lang, ctx.args.opt_text("lang"));
-  AppState snapshot;
-  const bool held = with_state(ctx.state, [&](AppState& state) {
-    snapshot = state;
-  });
-  if (!held) return Answer::failure(kLockBrokenText);
-  return reply(tts::save_speech_to_file(text, rate, lang, snapshot));
+  const auto snapshot = snapshot_of(ctx.state);
+  if (!snapshot) return Answer::failure(kLockBrokenText);
+  return reply(tts::save_speech_to_file(text, rate, lang, *snapshot));
 }
 
 Answer cmd_get_autostart_status(Ctx&) { return value(get_autostart_status()); }
