@@ -1,8 +1,10 @@
 // The program's entry and the one place that names both the program and the Linux adapters:
-// every adapter is installed here, before the setup sequence starts the threads that use
-// them. Then one instance per user, the built-in context, the desktop host and its event
-// loop (all in the host's run_program, which never returns).
+// every adapter is installed here, before the program's setup starts the threads that use
+// them. The host then runs one instance per user, the built-in context and its event loop,
+// and starts the program (run_program never returns).
 
+#include "app/program.h"
+#include "app/windows.h"
 #include "platform/linux/audio/sdl_wave_device.h"
 #include "platform/linux/host/gtk_host.h"
 #include "platform/linux/input/install.h"
@@ -21,5 +23,8 @@ void install_production_adapters() {
 int main() {
   lumora::host::ProgramOptions options;
   options.install_adapters = install_production_adapters;
+  options.start = lumora::start_program;
+  options.on_second_instance = lumora::show_main_window;
+  options.on_close_request = lumora::hide_main_window_on_close;
   lumora::host::run_program(options);
 }

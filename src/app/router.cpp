@@ -26,15 +26,6 @@
 
 namespace lumora {
 
-Answer Answer::failure(std::string_view text) { return {false, json_quote(text)}; }
-
-std::string command_not_found_text(std::string_view name) {
-  std::string t = "Command ";
-  t.append(name);
-  t.append(" not found");
-  return t;
-}
-
 namespace {
 
 struct Ctx {

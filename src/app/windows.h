@@ -11,10 +11,6 @@
 
 namespace lumora {
 
-inline constexpr const char* kMainWindowTitle = "Lumora – Lese- og skrivestøtte";
-// The custom URL scheme the host serves the embedded page under: lumora://localhost/...
-inline constexpr const char* kAppScheme = "lumora";
-
 // A close request of a window: the main window is hidden instead (true = close cancelled);
 // other windows close as usual (false).
 bool hide_main_window_on_close(Window& window);
@@ -25,9 +21,6 @@ void show_main_window(App& app);
 void remember_main_window(const std::shared_ptr<Window>& window);
 std::shared_ptr<Window> main_window();
 
-// True exactly for URLs of the program's own origin: the application scheme with no host,
-// an empty host or "localhost". This host serves the page under no other form.
-bool is_app_origin_url(std::string_view url);
 bool on_caret_popup_navigation(std::string_view url);
 
 WebViewWindowSpec caret_popup_window_spec();

@@ -20,6 +20,12 @@ namespace lumora {
 // The labels of the program's two windows.
 inline constexpr const char* kMainLabel = "main";
 inline constexpr const char* kCaretPopupLabel = "caret-popup";
+inline constexpr const char* kMainWindowTitle = "Lumora – Lese- og skrivestøtte";
+// The custom URL scheme the host serves the embedded page under: lumora://localhost/...
+inline constexpr const char* kAppScheme = "lumora";
+// True exactly for URLs of the program's own origin: the application scheme with no host,
+// an empty host or "localhost". This host serves the page under no other form.
+bool is_app_origin_url(std::string_view url);
 // The program itself hid the main window (to the tray); the update supervisor reads it.
 inline std::atomic<bool> MAIN_WINDOW_HIDDEN{false};
 

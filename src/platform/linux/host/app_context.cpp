@@ -1,7 +1,6 @@
 #include "platform/linux/host/app_context.h"
 
 #include "core/paths.h"
-#include "app/windows.h"
 
 namespace lumora::host {
 
