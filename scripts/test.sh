@@ -40,7 +40,10 @@ status=0
 # Tests without a display run in parallel; display and browser tests one at a time, since
 # they share the one screen.
 ctest --output-on-failure -j"$(nproc)" -LE 'x11|browser' || status=1
-if ctest -N -L 'x11|browser' | grep -q 'Test *#'; then
+# The list is read whole first: grep -q stopping early would end ctest by SIGPIPE, and with
+# pipefail that silently skipped the display tests.
+labelled="$(ctest -N -L 'x11|browser')"
+if grep -q 'Test *#' <<<"$labelled"; then
   ctest --output-on-failure -j1 -L 'x11|browser' || status=1
 fi
 cd "$root"
