@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "lib/app_state.h"
+#include "core/app_state.h"
 #include "platform/linux/audio/sdl_recorder.h"
 #include "stt/commands.h"
 #include "stt/dictation.h"

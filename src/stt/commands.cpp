@@ -1,6 +1,5 @@
 #include "stt/commands.h"
 
-#include "exam/exam.h"
 #include "stt/dictation.h"
 
 namespace lumora::stt {
@@ -9,19 +8,8 @@ void prepare_dictation_model(const std::filesystem::path& app_data_dir, bool seb
   prepare_model(app_data_dir, seb_detected);
 }
 
-Result<DictationStartResult> start_dictation(SharedState& state) {
-  std::filesystem::path data_dir;
-  bool seb = false;
-  {
-    auto g = state.lock();
-    if (!g) return Err{kLockBrokenText};
-    const bool detected = exam::detect_safe_exam_browser();
-    (*g)->exam.seb_detected = detected;
-    if (detected) (*g)->exam.manual_lock = true;
-    data_dir = (*g)->app_data_dir;
-    seb = exam::build_exam_status((*g)->exam).seb_detected;
-  }
-  return begin_dictation(data_dir, seb);
+DictationStartResult start_dictation(const std::filesystem::path& app_data_dir, bool seb_detected) {
+  return begin_dictation(app_data_dir, seb_detected);
 }
 
 Result<std::string> stop_dictation(const std::optional<std::string>& lang, const AppState& snapshot) {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "lib/app_state.h"
-#include "lib/records.h"
-#include "lib/result.h"
+#include "core/app_state.h"
+#include "core/records.h"
+#include "core/result.h"
 
 namespace lumora::stt {
 
@@ -16,8 +16,8 @@ inline std::atomic<bool> DICTATION_RECORDING{false};
 inline std::atomic<bool> DICTATION_MODEL_DOWNLOADING{false};
 
 void prepare_dictation_model(const std::filesystem::path& app_data_dir, bool seb_detected);
-// Locks the state itself (with the exam browser refresh).
-Result<DictationStartResult> start_dictation(SharedState& state);
+// The state's data folder and exam browser flag, read after the refresh; never fails.
+DictationStartResult start_dictation(const std::filesystem::path& app_data_dir, bool seb_detected);
 Result<std::string> stop_dictation(const std::optional<std::string>& lang, const AppState& snapshot);
 
 }  // namespace lumora::stt

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <thread>
 
-#include "lib/paths.h"
-#include "lib/process.h"
-#include "lib/settings.h"
-#include "lib/unicode.h"
+#include "core/paths.h"
+#include "core/process.h"
+#include "core/settings.h"
+#include "core/unicode.h"
 #include "stt/commands.h"
 #include "stt/paste.h"
 #include "stt/recorder.h"
@@ -93,12 +93,6 @@ bool present(const fs::path& p) {
 void remove_quietly(const fs::path& p) {
   std::error_code ec;
   fs::remove(p, ec);
-}
-
-void replace_all_in(std::string& s, std::string_view from, std::string_view to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
-    s.replace(at, from.size(), to);
-  }
 }
 
 struct SpokenMark {
@@ -213,10 +207,7 @@ std::string transcript_text(std::string_view stdout_bytes) {
   }
   std::string text = " " + std::string(unicode::trim(joined)) + " ";
   text = std::string(unicode::trim(apply_spoken_punctuation(std::move(text))));
-  replace_all_in(text, " .", ".");
-  replace_all_in(text, " ,", ",");
-  replace_all_in(text, " ?", "?");
-  replace_all_in(text, " !", "!");
+  for (const char* mark : {".", ",", "?", "!"}) text = unicode::replace_all(text, std::string(" ") + mark, mark);
   return text;
 }
 

@@ -1,6 +1,6 @@
 #include <mutex>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "stt/paste.h"
 #include "stt/recorder.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lib/paths.h"
-#include "lib/process.h"
-#include "lib/unicode.h"
+#include "core/paths.h"
+#include "core/process.h"
+#include "core/unicode.h"
 #include "tts/cleaner.h"
 #include "tts/playback.h"
 #include "tts/speaking.h"

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "exam/exam.h"
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "tts/audio_export.h"
 #include "tts/cleaner.h"
 #include "tts/playback.h"

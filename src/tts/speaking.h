@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "lib/process.h"
-#include "lib/result.h"
+#include "core/process.h"
+#include "core/result.h"
 
 namespace lumora::tts {
 
 inline constexpr unsigned kLeadInMs = 140;
-inline constexpr const char* kFallbackStartError = "Kunne ikke starte Windows SAPI talesyntese: ";
+inline constexpr const char* kFallbackStartError = "Kunne ikke starte systemstemmen espeak-ng: ";
 
 struct PiperRate {
   std::string length_scale;      // two decimals, e.g. "1.25"

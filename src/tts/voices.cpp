@@ -5,9 +5,9 @@
 #include <system_error>
 #include <thread>
 
-#include "lib/paths.h"
-#include "lib/settings.h"
-#include "lib/unicode.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/unicode.h"
 #include "tts/download.h"
 
 namespace lumora::tts {

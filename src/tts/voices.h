@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/records.h"
-#include "lib/result.h"
+#include "core/records.h"
+#include "core/result.h"
 
 namespace lumora::tts {
 

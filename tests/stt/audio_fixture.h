@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "tts/wav.h"
 
 namespace lumora::stt::testing {

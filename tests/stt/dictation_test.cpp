@@ -10,7 +10,7 @@
 
 #include "../tts/support.h"
 #include "../updater/local_server.h"
-#include "lib/paths.h"
+#include "core/paths.h"
 #include "stt/commands.h"
 #include "stt/dictation.h"
 #include "stt/paste.h"

@@ -11,7 +11,7 @@
 #include "../desktop/xvfb_server.h"
 #include "../tts/support.h"
 #include "audio_fixture.h"
-#include "lib/paths.h"
+#include "core/paths.h"
 #include "platform/linux/audio/sdl_recorder.h"
 #include "stt/commands.h"
 #include "stt/dictation.h"

@@ -11,7 +11,7 @@
 #include <deque>
 #include <fstream>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "support.h"
 #include "tts/playback.h"
 #include "tts/speaking.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "../updater/local_server.h"
-#include "lib/paths.h"
+#include "core/paths.h"
 #include "support.h"
 #include "tts/commands.h"
 #include "tts/download.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "test_support.h"
 
 namespace lumora::test {
