@@ -1,8 +1,9 @@
 // Time from stop_dictation to the answered text, with the SDL microphone on SDL's disk
 // driver (fed a loud tone), the stand-in recogniser and a paste that only takes the text:
-// our own overhead, the settle wait after the stop included.
+// our own overhead, the settle wait after the stop included. Also how long the microphone
+// takes to close and write its file, which must stay well inside that settle wait.
 //
-// Last line: dictation_overhead_ms=<median of 9 runs>
+// Last lines: recorder_close_ms=<median> and dictation_overhead_ms=<median of 9 runs>
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -22,9 +23,33 @@
 #include "stt/commands.h"
 #include "stt/dictation.h"
 #include "stt/paste.h"
+#include "stt/recorder.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The real microphone, with the time its finish() takes.
+class TimedRecorder final : public lumora::stt::Recorder {
+ public:
+  bool start(const fs::path& wav) override { return inner.start(wav); }
+  bool finish() override {
+    const auto t0 = Clock::now();
+    const bool ok = inner.finish();
+    close_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    return ok;
+  }
+  lumora::linux_audio::SdlRecorder inner;
+  std::vector<double> close_ms;
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
 
 int main() {
   char tmpl[] = "/tmp/lumora-bench-dictation-XXXXXX";
@@ -45,7 +70,8 @@ int main() {
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILEIN", (root / "mic.raw").c_str(), 1);
   ::setenv("SDL_DISKAUDIOFILE", (root / "speaker.raw").c_str(), 1);
-  lumora::linux_audio::install_sdl_recorder();
+  auto recorder = std::make_shared<TimedRecorder>();
+  lumora::stt::set_recorder(recorder);
 
   lumora::AppState state;
   state.app_data_dir = root / "data";
@@ -74,9 +100,9 @@ int main() {
     ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     std::cout << "run " << run + 1 << ": " << ms.back() << " ms\n";
   }
-  std::sort(ms.begin(), ms.end());
   std::error_code ec;
   fs::remove_all(root, ec);
-  std::cout << "dictation_overhead_ms=" << static_cast<long>(std::lround(ms[ms.size() / 2])) << "\n";
+  std::cout << "recorder_close_ms=" << median(recorder->close_ms) << "\n";
+  std::cout << "dictation_overhead_ms=" << static_cast<long>(std::lround(median(ms))) << "\n";
   return 0;
 }
