@@ -3,7 +3,6 @@
 // Arabic and Persian words are written right to left.
 
 import { Globe, Settings } from 'lucide-react';
-import { LEXICON_SOURCES } from '../engine';
 import { FOREIGN_LANGUAGES, foreignSide, languageName } from '../lang';
 import type { FeatureToggles } from '../settings/storage';
 import { LanguageFlag } from '../toolbar/LanguageFlag';
@@ -24,12 +23,9 @@ export interface BilingualListProps {
 }
 
 /** The sources of the translations and of the downloadable voices. */
-export function bilingualCredit(): string {
-  const vocabulary = LEXICON_SOURCES.filter((s) => /bilingual|translation/i.test(s.use))
-    .map((s) => `${s.name} (${s.licence})`)
-    .join(' · ');
-  return `Ordforråd: ${vocabulary}. Nedlastbare stemmer: Piper-stemmemodeller, med lisensen som er oppgitt for hver stemme.`;
-}
+export const BILINGUAL_CREDIT =
+  'Ordforråd: FreeDict engelsk–norsk (CC BY-SA 3.0) og Lumoras egne oversettelser. ' +
+  'Nedlastbare stemmer: Piper-stemmemodeller, med lisensen som er oppgitt for hver stemme.';
 
 function Card({ hit, toggles, onSpeak }: { hit: BilingualEntry; toggles: FeatureToggles; onSpeak: BilingualListProps['onSpeak'] }) {
   const side = foreignSide(hit);
@@ -168,7 +164,7 @@ export function BilingualList(props: BilingualListProps) {
         </div>
       )}
       {body}
-      <p className="text-xs text-text-secondary">{bilingualCredit()}</p>
+      <p className="text-xs text-text-secondary">{BILINGUAL_CREDIT}</p>
     </div>
   );
 }

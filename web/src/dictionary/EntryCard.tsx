@@ -5,7 +5,6 @@
 
 import type { ReactNode } from 'react';
 import { BookOpen, Eye, Globe, Volume2 } from 'lucide-react';
-import { LEXICON_SOURCES } from '../engine';
 import { displayInflections, foreignLanguage, foreignSide, languageName, splitSyllablesCompound, writingTips } from '../lang';
 import type { FeatureToggles } from '../settings/storage';
 import { isSingleForeign } from '../search/useDictionarySearch';
@@ -38,8 +37,11 @@ export function entryBadgeText(entry: Pick<LexiconEntry, 'language' | 'wordClass
 
 /** The source line: the dictionary standard of the entry's language and the lexicon's sources. */
 export function sourceCredit(language: string): string {
-  const sources = LEXICON_SOURCES.map((s) => `${s.name} (${s.licence})`).join(' · ');
-  return `Rettskriving etter ${dictionaryName(language)}. Kilder: ${sources}`;
+  return (
+    `Rettskriving etter ${dictionaryName(language)}. Kilder: Apertium Nynorsk–Bokmål (GPL-2+), ordlistene og ` +
+    'synonymordboka fra spell-norwegian (GPL-2+ / GPL-2), FreeDict engelsk–norsk (CC BY-SA 3.0), ' +
+    'FrequencyWords norsk 50k (CC BY-SA 4.0) og Lumoras egne artikler.'
+  );
 }
 
 function TranslationBox({ hit, onSpeak }: { hit: BilingualEntry; onSpeak: EntryCardProps['onSpeak'] }) {
@@ -162,7 +164,9 @@ export function EntryCard({ entry, firstHit, hits, activeForeignLang, toggles, o
                 <li key={i} className={`flex gap-2 ${focus ? 'border-l-4 border-focus-ring pl-2' : ''}`}>
                   <span
                     aria-hidden
-                    className="inline-flex h-6 w-6 shrink-0 items-center justify-center rounded-full bg-brand text-xs font-bold text-white"
+                    className={`inline-flex shrink-0 items-center justify-center rounded-full bg-brand font-bold text-white ${
+                      focus ? 'mt-1 h-8 w-8 text-base' : 'h-6 w-6 text-xs'
+                    }`}
                   >
                     {i + 1}
                   </span>

@@ -8,6 +8,7 @@ import { ConjugationTable } from './ConjugationTable';
 import { DictionaryView, type DictionaryViewProps } from './DictionaryView';
 import { EntryCard } from './EntryCard';
 import { InflectionView } from './InflectionView';
+import { definitionLines } from './parts';
 import { RelatedWordsPanel } from './RelatedWordsPanel';
 
 const toggles = (over: Partial<FeatureToggles> = {}): FeatureToggles => ({ ...DEFAULT_FEATURE_TOGGLES, ...over });
@@ -374,5 +375,17 @@ describe('dictionary view', () => {
     fireEvent.click(screen.getByTitle('Filtrer Norsk ↔ Engelsk'));
     expect(props.onSelectForeignLanguage).toHaveBeenCalledWith('no');
     expect(screen.getByTitle('Vis både Bokmål, Nynorsk og valgte fremmedspråk').getAttribute('aria-pressed')).toBe('false');
+  });
+});
+
+describe('definition lines', () => {
+  it.each([
+    ['1. sted der barn lærer\n2. tiden man går der', ['sted der barn lærer', 'tiden man går der']],
+    ['  en linje \n\n  ', ['en linje']],
+    ['2010. var et år', ['2010. var et år']],
+    ['1.5 liter', ['1.5 liter']],
+    ['', []],
+  ])('%j gives %j', (text, lines) => {
+    expect(definitionLines(text)).toEqual(lines);
   });
 });

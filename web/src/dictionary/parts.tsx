@@ -58,11 +58,14 @@ export function LangText({ code, children, className = '' }: { code: string; chi
   );
 }
 
-/** The non-empty, trimmed lines of a definition. */
+/**
+ * The non-empty, trimmed lines of a definition. The lexicon numbers its lines itself ("1. …");
+ * the views number them again, so that leading number is dropped.
+ */
 export function definitionLines(definition: string | null | undefined): string[] {
   return (definition ?? '')
     .split('\n')
-    .map((l) => l.trim())
+    .map((l) => l.trim().replace(/^\d{1,2}\.\s+/, ''))
     .filter((l) => l !== '');
 }
 
