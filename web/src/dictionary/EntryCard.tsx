@@ -10,7 +10,7 @@ import type { FeatureToggles } from '../settings/storage';
 import { isSingleForeign } from '../search/useDictionarySearch';
 import { LanguageFlag } from '../toolbar/LanguageFlag';
 import type { BilingualEntry, LexiconEntry } from '../types';
-import { definitionLines, dictionaryName, firstVariant, LangText, SpeakButton, WordClassBadge } from './parts';
+import { definitionLines, dictionaryName, firstVariant, FormButtons, LangText, SpeakButton, WordClassBadge } from './parts';
 import { RelatedWordsPanel } from './RelatedWordsPanel';
 
 export const FOCUS_MAX_LINES = 2;
@@ -127,14 +127,7 @@ export function EntryCard({ entry, firstHit, hits, activeForeignLang, toggles, o
         {forms.length > 0 && (
           <div className="mt-3 flex flex-wrap items-center gap-1">
             <span className="font-semibold">Bøyning:</span>
-            {forms.map((form, i) => (
-              <span key={i} className="inline-flex items-center gap-1">
-                {i > 0 && <span aria-hidden className="text-text-secondary">→</span>}
-                <button type="button" title={`Klikk for å høre «${form}»`} onClick={() => onSpeak(form, 'no')} className={pill}>
-                  {form}
-                </button>
-              </span>
-            ))}
+            <FormButtons forms={forms} title={(f) => `Klikk for å høre «${f}»`} onSpeak={(f) => onSpeak(f, 'no')} buttonClass={pill} />
           </div>
         )}
 

@@ -6,7 +6,7 @@ import { buildForeignInflection, displayInflections, foreignLanguage, inflection
 import { isSingleForeign } from '../search/useDictionarySearch';
 import { LanguageFlag } from '../toolbar/LanguageFlag';
 import type { BilingualEntry, LexiconEntry } from '../types';
-import { dictionaryName, firstVariant, langAttr, WordClassBadge } from './parts';
+import { dictionaryName, firstVariant, FormButtons, langAttr, WordClassBadge } from './parts';
 
 export interface InflectionViewProps {
   entry: LexiconEntry | null;
@@ -88,19 +88,12 @@ export function InflectionView({ entry, firstHit, activeForeignLang, onSpeak }: 
                 </WordClassBadge>
               </div>
               <div className="flex flex-wrap items-center gap-1 text-lg">
-                {forms.map((form, i) => (
-                  <span key={i} className="inline-flex items-center gap-1">
-                    {i > 0 && <span aria-hidden className="text-text-secondary">→</span>}
-                    <button
-                      type="button"
-                      title={`Klikk for å høre «${form}»`}
-                      onClick={() => onSpeak(form, 'no')}
-                      className="rounded-lg border border-border-subtle bg-surface-canvas px-2.5 py-1 font-semibold hover:border-brand"
-                    >
-                      {form}
-                    </button>
-                  </span>
-                ))}
+                <FormButtons
+                  forms={forms}
+                  title={(f) => `Klikk for å høre «${f}»`}
+                  onSpeak={(f) => onSpeak(f, 'no')}
+                  buttonClass="rounded-lg border border-border-subtle bg-surface-canvas px-2.5 py-1 font-semibold hover:border-brand"
+                />
               </div>
               <button
                 type="button"

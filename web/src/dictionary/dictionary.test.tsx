@@ -1,6 +1,7 @@
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { DEFAULT_FEATURE_TOGGLES, type FeatureToggles } from '../settings/storage';
+import { bilingualEntry } from '../test/records';
 import type { BilingualEntry, LexiconEntry, PredictionItem } from '../types';
 import { AllHitsAccordion, showsAllHits } from './AllHitsAccordion';
 import { BilingualList } from './BilingualList';
@@ -37,19 +38,7 @@ const skole: LexiconEntry = {
   ],
 };
 
-const bi = (over: Partial<BilingualEntry>): BilingualEntry => ({
-  sourceWord: 'skole',
-  sourceLang: 'no',
-  targetLang: 'en',
-  translation: 'school',
-  transliteration: null,
-  wordClass: 'substantiv',
-  exampleSource: null,
-  exampleTarget: null,
-  usageNote: null,
-  conjugations: [],
-  ...over,
-});
+const bi = bilingualEntry;
 
 const noop = () => {};
 

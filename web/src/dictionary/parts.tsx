@@ -43,6 +43,36 @@ export function SpeakButton({
   );
 }
 
+/** Inflection forms as buttons that speak them, with an arrow between neighbours. */
+export function FormButtons({
+  forms,
+  title,
+  onSpeak,
+  buttonClass,
+}: {
+  forms: readonly string[];
+  title(form: string): string;
+  onSpeak(form: string): void;
+  buttonClass: string;
+}) {
+  return (
+    <>
+      {forms.map((form, i) => (
+        <span key={i} className="inline-flex items-center gap-1">
+          {i > 0 && (
+            <span aria-hidden className="text-text-secondary">
+              →
+            </span>
+          )}
+          <button type="button" title={title(form)} onClick={() => onSpeak(form)} className={buttonClass}>
+            {form}
+          </button>
+        </span>
+      ))}
+    </>
+  );
+}
+
 /** Language attribute of a text side: Norwegian sides are Bokmål ("nb"). */
 export const langAttr = (code: string) => (code === 'no' || code === 'nob' ? 'nb' : code === 'nno' ? 'nn' : code);
 

@@ -6,7 +6,7 @@
 import { useEffect, useState, type MouseEvent } from 'react';
 import { BookOpen, Volume2, X } from 'lucide-react';
 import { lookupBilingual, lookupWord, speakText } from '../bridge/commands';
-import { definitionLines, firstVariant, LangText, WordClassBadge } from '../dictionary/parts';
+import { definitionLines, firstVariant, FormButtons, LangText, WordClassBadge } from '../dictionary/parts';
 import { displayInflections, foreignSide, languageName, splitSyllablesCompound } from '../lang';
 import { KEYS, parseEnabledForeignLangs, readStored } from '../settings/storage';
 import { LanguageFlag } from '../toolbar/LanguageFlag';
@@ -124,14 +124,7 @@ export function MiniEntryCard({
       {forms.length > 0 && (
         <div className="mt-1 flex flex-wrap items-center gap-1 text-xs">
           <span className="font-semibold">Bøyning:</span>
-          {forms.map((form, i) => (
-            <span key={i} className="inline-flex items-center gap-1">
-              {i > 0 && <span aria-hidden>→</span>}
-              <button type="button" title={`Hør «${form}»`} onClick={() => speak(form, 'no')} className={small}>
-                {form}
-              </button>
-            </span>
-          ))}
+          <FormButtons forms={forms} title={(f) => `Hør «${f}»`} onSpeak={(f) => speak(f, 'no')} buttonClass={small} />
         </div>
       )}
       {translations.length > 0 && (

@@ -2,7 +2,8 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { KEYS } from '../settings/storage';
 import { installFakeBridge } from '../test/fakeBridge';
-import type { BilingualEntry, PredictionItem } from '../types';
+import { bilingualEntry } from '../test/records';
+import type { PredictionItem } from '../types';
 import { MiniEntryCard, readCardSpeechRate } from './MiniEntryCard';
 import { SuggestionDropdown } from './SuggestionDropdown';
 
@@ -15,18 +16,7 @@ const item = (word: string, matchReason = 'Eksakt', language = 'nob', wordClass 
   score: 1,
 });
 
-const bi = (targetLang: string, translation: string): BilingualEntry => ({
-  sourceWord: 'skole',
-  sourceLang: 'no',
-  targetLang,
-  translation,
-  transliteration: null,
-  wordClass: null,
-  exampleSource: null,
-  exampleTarget: null,
-  usageNote: null,
-  conjugations: [],
-});
+const bi = (targetLang: string, translation: string) => bilingualEntry({ targetLang, translation, wordClass: null });
 
 const settle = () => act(async () => {});
 

@@ -24,6 +24,7 @@ vi.mock('../bridge/commands', () => ({
 }));
 
 import { saveCustomWord } from '../custom/customWords';
+import { bilingualEntry } from '../test/records';
 import { useDictionarySearch, type DictionarySearchInputs } from './useDictionarySearch';
 
 const item = (word: string, language = 'nob', matchReason = 'Eksakt'): PredictionItem => ({
@@ -34,18 +35,7 @@ const item = (word: string, language = 'nob', matchReason = 'Eksakt'): Predictio
   matchReason,
   score: 5,
 });
-const bi = (sourceWord: string, targetLang: string, translation: string): BilingualEntry => ({
-  sourceWord,
-  sourceLang: 'no',
-  targetLang,
-  translation,
-  transliteration: null,
-  wordClass: 'substantiv',
-  exampleSource: null,
-  exampleTarget: null,
-  usageNote: null,
-  conjugations: [],
-});
+const bi = (sourceWord: string, targetLang: string, translation: string) => bilingualEntry({ sourceWord, targetLang, translation });
 const entryOf = (word: string) => ({ word, language: 'nob' }) as LexiconEntry;
 
 const base: DictionarySearchInputs = {
