@@ -133,16 +133,17 @@ export function SuggestionDropdown({
                 onAction={() => inspect(item)}
                 className="flex min-w-0 flex-1 items-center gap-2 overflow-hidden text-left text-sm"
               >
-                <strong className="shrink-0 text-text-primary">{item.word}</strong>
+                {/* The spaces keep the parts apart in the button's spoken name; flex drops them on screen. */}
+                <strong className="shrink-0 text-text-primary">{item.word}</strong>{' '}
                 {showSyllables && division.includes('·') && (
                   <span className="shrink-0 text-xs text-text-secondary">{division}</span>
-                )}
+                )}{' '}
                 <span
                   style={wordClassBadgeStyle(item.wordClass)}
                   className="shrink-0 rounded border px-1 text-[11px]"
                 >
                   {badge}
-                </span>
+                </span>{' '}
                 {showReason && (
                   <span
                     className={`shrink-0 rounded border px-1 text-[11px] ${
@@ -153,7 +154,7 @@ export function SuggestionDropdown({
                   >
                     {sound ? 'Lydtreff' : item.matchReason}
                   </span>
-                )}
+                )}{' '}
                 <span className="min-w-0 truncate text-xs text-text-secondary">{definition}</span>
               </ActionButton>
               <ActionButton
