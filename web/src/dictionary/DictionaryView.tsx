@@ -93,7 +93,6 @@ export function DictionaryView(props: DictionaryViewProps) {
   return (
     <section
       aria-label="Ordbokoppslag og detaljer"
-      data-exam={props.examStatus.active ? 'on' : 'off'}
       className="mt-4 flex flex-col gap-4 rounded-2xl border border-border-subtle bg-surface-card p-5 text-text-primary"
     >
       {!focus && (
