@@ -4,7 +4,7 @@
 import { useState } from 'react';
 import { BookOpen, Minus, Plus } from 'lucide-react';
 import { foreignSide, languageName } from '../lang';
-import { PLAIN_MATCHES, variantBadge } from '../search/SuggestionDropdown';
+import { PLAIN_MATCHES } from '../search/SuggestionDropdown';
 import { LanguageFlag } from '../toolbar/LanguageFlag';
 import type { BilingualEntry, PredictionItem } from '../types';
 import { definitionLines, LangText, SpeakButton, WordClassBadge } from './parts';
@@ -81,7 +81,7 @@ export function AllHitsAccordion(props: AllHitsAccordionProps) {
                     >
                       {item.word}
                     </button>
-                    <WordClassBadge wordClass={item.wordClass}>{variantBadge(item.language, item.wordClass ?? '', false)}</WordClassBadge>
+                    <WordClassBadge wordClass={item.wordClass}>{`${item.language === 'nno' ? 'NN' : 'BM'} • ${item.wordClass}`}</WordClassBadge>
                     {item.matchReason && !PLAIN_MATCHES.includes(item.matchReason) && (
                       <span className="rounded-md border border-phonetic-border bg-phonetic-bg px-1.5 py-0.5 text-xs text-phonetic-text">
                         {item.matchReason}

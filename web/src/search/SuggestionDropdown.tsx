@@ -20,9 +20,9 @@ export function definitionLine(definition: string): string {
   return definitionLines(definition).join(' • ');
 }
 
-/** "BM" or "NN", then " • " and the first word of the word class when there is one. */
-export function variantBadge(language: string, wordClass: string, firstWordOnly = true): string {
-  const cls = firstWordOnly ? wordClass.split(/\s+/)[0] : wordClass;
+/** "BM" for Bokmål, else "NN", then " • " and the first word of the word class when there is one. */
+export function variantBadge(language: string, wordClass: string): string {
+  const cls = wordClass.split(/\s+/)[0];
   return `${language === 'nob' ? 'BM' : 'NN'}${cls ? ` • ${cls}` : ''}`;
 }
 
