@@ -1,16 +1,21 @@
 // The settings area that replaces the dictionary in the full layout, in its basic form:
-// the header with its three ways out.
+// the header with its three ways out, the reading settings given to it, and the editor of
+// personal words.
 
 import type { ReactNode } from 'react';
+import { CustomWordsPanel } from '../custom/CustomWordsPanel';
 
 interface SettingsViewProps {
   children?: ReactNode;
   onCloseSettings(): void;
   onShowDictionary(): void;
   onOpenHelp(): void;
+  examActive: boolean;
+  onSpeak(text: string, language: string): void;
+  onCustomWordsChanged(): void;
 }
 
-export function SettingsView({ children, onCloseSettings, onShowDictionary, onOpenHelp }: SettingsViewProps) {
+export function SettingsView({ children, onCloseSettings, onShowDictionary, onOpenHelp, ...words }: SettingsViewProps) {
   const button = 'rounded-lg border border-border-subtle bg-surface-elevated px-3 py-1.5 text-sm font-semibold';
   return (
     <section
@@ -33,6 +38,9 @@ export function SettingsView({ children, onCloseSettings, onShowDictionary, onOp
         </button>
       </header>
       {children}
+      <div className="mt-4">
+        <CustomWordsPanel examActive={words.examActive} onSpeak={words.onSpeak} onChanged={words.onCustomWordsChanged} />
+      </div>
     </section>
   );
 }
