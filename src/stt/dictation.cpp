@@ -173,13 +173,16 @@ std::string apply_spoken_punctuation(std::string text) {
     const bool whole_word = ends_in_letter(mark.spoken);
     std::string out;
     std::size_t from = 0;
-    for (std::size_t at = text.find(mark.spoken); at != std::string::npos; at = text.find(mark.spoken, at + 1)) {
-      if (at < from) continue;
+    for (std::size_t at = text.find(mark.spoken); at != std::string::npos;) {
       const std::size_t end = at + mark.spoken.size();
-      if (whole_word && word_goes_on(text, end)) continue;
+      if (whole_word && word_goes_on(text, end)) {
+        at = text.find(mark.spoken, at + 1);
+        continue;
+      }
       out.append(text, from, at - from);
       out.append(mark.written);
       from = end;
+      at = text.find(mark.spoken, from);
     }
     out.append(text, from, std::string::npos);
     text = std::move(out);
