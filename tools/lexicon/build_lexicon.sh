@@ -30,6 +30,13 @@ lt-print "$ap/nno-nob.autogen.bin" > "$work/gen-nob.att" &
 lt-print "$ap/nob-nno.autogen.bin" > "$work/gen-nno.att" &
 gzip -dc /usr/share/dictd/freedict-eng-nor.dict.dz > "$work/eng-nor.dict"
 gzip -dc /usr/share/dictd/freedict-nno-nob.dict.dz > "$work/nno-nob.dict"
+# The analysers read every spelling of the word lists and the frequency list, one a line.
+analyse() {
+  { iconv -f latin1 -t utf8 "$2"; cut -d' ' -f1 "$here/data/no_50k.txt"; } | awk '!seen[$0]++' |
+    lt-proc "$ap/$1.automorf.bin" > "$3"
+}
+analyse nob-nno /usr/share/dict/bokmaal "$work/analyses-nob.txt" &
+analyse nno-nob /usr/share/dict/nynorsk "$work/analyses-nno.txt" &
 wait
 
 "$builder" \
@@ -38,4 +45,5 @@ wait
   --thes-nob /usr/share/mythes/th_nb_NO_v2.dat --thes-nno /usr/share/mythes/th_nn_NO_v2.dat \
   --eng-nor-dict "$work/eng-nor.dict" --eng-nor-index /usr/share/dictd/freedict-eng-nor.index \
   --nno-nob-dict "$work/nno-nob.dict" --nno-nob-index /usr/share/dictd/freedict-nno-nob.index \
+  --analyses-nob "$work/analyses-nob.txt" --analyses-nno "$work/analyses-nno.txt" \
   --freq "$here/data/no_50k.txt" --content "$here/content" --out "$out"
