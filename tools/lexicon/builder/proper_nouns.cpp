@@ -3,6 +3,7 @@
 #include <map>
 
 #include "lib/unicode.h"
+#include "spellcheck/text.h"
 
 namespace lumora::lexicon {
 
@@ -26,12 +27,22 @@ std::unordered_set<std::string> common_spellings(const std::vector<Headword>& wo
 }
 
 std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const std::set<std::string>& listed) {
+  // Spellings compared lower-cased and folded too: "Støre" is looked up as "store", the form of
+  // "stor", through the folded spelling.
   std::map<std::string, std::unordered_set<std::string>> forms, bases;
+  std::unordered_set<std::string> any_form;
+  for (const auto& lang : {std::string("nob"), std::string("nno")}) {
+    auto& f = forms[lang];
+    f = common_spellings(words, lang);
+    std::vector<std::string> folded;
+    for (const auto& s : f) folded.push_back(spellcheck::fold_norm(s));
+    f.insert(folded.begin(), folded.end());
+    any_form.insert(f.begin(), f.end());
+  }
   for (const auto& h : words) {
     if (is_name_class(h.word_class) || h.word_class == "oppslagsord") continue;
     bases[h.language].insert(unicode::to_lower(h.word));
   }
-  for (const auto& lang : {std::string("nob"), std::string("nno")}) forms[lang] = common_spellings(words, lang);
   std::vector<bool> keep(words.size(), true);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const Headword& h = words[i];
@@ -41,9 +52,14 @@ std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const st
       continue;
     }
     const std::string low = unicode::to_lower(h.word);
-    if (!forms[h.language].count(low)) continue;
+    const std::string folded = spellcheck::fold_norm(low);
+    if (!any_form.count(low) && !any_form.count(folded)) continue;
     const bool looked_up_name = h.name_kind == "ant" || h.name_kind == "top";
-    keep[i] = looked_up_name && bases[h.language].count(low) > 0;
+    const auto& own = forms[h.language];
+    // A place or first name stays when it is spelt like an ordinary headword itself ("Liv":
+    // the exact lookup of "liv" finds the noun first), or when only the other standard has
+    // the spelling as a form ("Roma" in Bokmål, "roma" of Nynorsk "rom").
+    keep[i] = looked_up_name && (bases[h.language].count(low) > 0 || (!own.count(low) && !own.count(folded)));
   }
   return keep;
 }

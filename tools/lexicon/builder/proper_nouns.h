@@ -24,10 +24,11 @@ std::unordered_set<std::string> common_spellings(const std::vector<Headword>& wo
 // False for the proper nouns that go:
 // - an all-caps name that neither word list has in capitals (real acronyms such as "NRK",
 //   "FN", "USA" are listed; "MEG", "SANT", "XFU" are not);
-// - a name whose lower case is a form of an ordinary word of its standard ("Huset", "Dagen",
-//   "Er", "Tiden"), unless it is a first name or a place spelt like an ordinary headword itself
-//   ("Liv", "Per", "Moss"): those are names people look up, and an exact lookup of the
-//   lower-case word still finds the ordinary headword first.
+// - a name whose lower-case or folded spelling is a form of an ordinary word of either
+//   standard ("Huset", "Dagen", "Er", "Tiden", "Støre"), unless it is a first name or a place
+//   spelt like an ordinary headword of its standard itself ("Liv", "Per", "Moss": an exact
+//   lookup of the lower-case word still finds the ordinary headword first) or spelt like a
+//   form of the other standard only ("Roma"): those are names people look up.
 std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const std::set<std::string>& listed);
 
 }  // namespace lumora::lexicon
