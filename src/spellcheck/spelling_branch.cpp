@@ -233,6 +233,16 @@ std::unique_ptr<SpellingIndex> SpellingIndex::open(const std::filesystem::path& 
   return ix;
 }
 
+std::size_t SpellingIndex::resident_bytes() const {
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page <= 0 || !data_) return 0;
+  std::vector<unsigned char> pages((size_ + static_cast<std::size_t>(page) - 1) / static_cast<std::size_t>(page));
+  if (mincore(const_cast<unsigned char*>(data_), size_, pages.data()) != 0) return 0;
+  std::size_t in = 0;
+  for (auto p : pages) in += p & 1;
+  return in * static_cast<std::size_t>(page);
+}
+
 struct TrieWalk {
   const SpellingIndex& ix;
   std::u32string_view q;

@@ -45,6 +45,8 @@ class SpellingIndex {
   std::vector<SpellingHit> near(std::u32string_view query, std::uint32_t bound, std::size_t cap) const;
 
   std::size_t mapped_bytes() const { return size_; }
+  // How much of the mapping is in memory now (for the benchmark's report).
+  std::size_t resident_bytes() const;
 
  private:
   SpellingIndex() = default;
