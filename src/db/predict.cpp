@@ -104,6 +104,8 @@ constexpr std::size_t kBranchWords = 30;
 // A branch row that no test of the cascade accepts still counts as a spelling slip up to this
 // weighted distance.
 constexpr float kBranchMaxDistance = 2.0f;
+// From this rank on the score's frequency term is at its cap (35000 x 1.35): a rare word.
+constexpr std::int64_t kRareRank = 47250;
 
 // A headword written in capitals only ("VEM", "NAV"), of two letters or more.
 bool all_caps(std::string_view word) {
@@ -207,6 +209,7 @@ Result<std::vector<PredictionItem>> predict_words(const std::filesystem::path& d
   std::vector<PredictionItem> items;
   std::set<std::pair<std::string, std::string>> seen;
   const bool typed_lower = q == t;
+  bool begins_a_used_word = false;
   const auto take = [&](LexiconCandidate row, bool from_branch) {
     if (!seen.emplace(row.word, row.language).second) return;
     CandidateMatch m = match_candidate(row, q, n, keys, typed_lower);
@@ -215,6 +218,9 @@ Result<std::vector<PredictionItem>> predict_words(const std::filesystem::path& d
       if (dist <= kBranchMaxDistance) m = {true, "Stavemåte", 1.25f + 0.45f * dist};
     }
     if (!m.matched) return;
+    if (!from_branch && (m.label == "Eksakt" || ((m.label == "Prefiks" || m.label == "Prefiks (æ/ø/å)") &&
+                                                 row.frequency_rank < kRareRank)))
+      begins_a_used_word = true;
     items.push_back({std::move(row.word), std::move(row.language), std::move(row.word_class),
                      std::move(row.definition), std::string(m.label), prediction_score(m.penalty, row.frequency_rank)});
   };
@@ -224,12 +230,9 @@ Result<std::vector<PredictionItem>> predict_words(const std::filesystem::path& d
 
   // The spelling branch: words one or two edits away that the ranked limits above cannot
   // reach. Its rows follow the statement's, so a row both find keeps the statement's place.
-  // While what was typed is a word or the start of one, its completions stay as they were:
-  // the branch is for text that begins no known word.
-  const bool begins_a_word = std::any_of(items.begin(), items.end(), [](const PredictionItem& i) {
-    return i.match_reason == "Eksakt" || i.match_reason == "Prefiks" || i.match_reason == "Prefiks (æ/ø/å)";
-  });
-  if (const auto* index = begins_a_word ? nullptr : spellcheck::shared_spelling_index(db)) {
+  // While what was typed is a word, or the start of a word in use, its completions stay as
+  // they were: the branch is for text that begins no such word.
+  if (const auto* index = begins_a_used_word ? nullptr : spellcheck::shared_spelling_index(db)) {
     const auto hits = spellcheck::spelling_candidates(*index, q, kBranchWords);
     std::string ids;
     for (const auto& h : hits)

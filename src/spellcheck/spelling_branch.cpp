@@ -60,7 +60,7 @@ struct Builder {
     node_edge.push_back(static_cast<std::uint32_t>(edge_cp.size()));
     node_term.push_back(kNoTerm);
     std::size_t i = begin;
-    if (words[i].text.size() == depth) node_term[node] = static_cast<std::uint32_t>(i++);
+    if (i < end && words[i].text.size() == depth) node_term[node] = static_cast<std::uint32_t>(i++);
     // Reserve this node's edges together, then fill in each child as it is built.
     std::vector<std::pair<std::size_t, std::size_t>> groups;
     while (i < end) {
@@ -121,29 +121,9 @@ bool write_spelling_index(sqlite3* db, const std::filesystem::path& out, std::st
   std::vector<Word> words;
   words.reserve(by_text.size());
   for (auto& [k, w] : by_text) words.push_back(std::move(w));
+  // The root stands for the empty word, which no headword is.
   Builder b{words, {}, {}, {}, {}};
-  if (!words.empty()) {
-    // The root stands for the empty word, which no headword is.
-    b.node_edge.push_back(0);
-    b.node_term.push_back(kNoTerm);
-    std::size_t i = 0;
-    std::vector<std::pair<std::size_t, std::size_t>> groups;
-    while (i < words.size()) {
-      std::size_t j = i + 1;
-      while (j < words.size() && words[j].text[0] == words[i].text[0]) ++j;
-      groups.emplace_back(i, j);
-      i = j;
-    }
-    for (const auto& [gb, ge] : groups) {
-      (void)ge;
-      b.edge_cp.push_back(words[gb].text[0]);
-      b.edge_child.push_back(0);
-    }
-    for (std::size_t g = 0; g < groups.size(); ++g) b.edge_child[g] = b.build(groups[g].first, groups[g].second, 1);
-  } else {
-    b.node_edge.push_back(0);
-    b.node_term.push_back(kNoTerm);
-  }
+  b.build(0, words.size(), 0);
 
   std::string bytes(kMagic, sizeof kMagic);
   std::uint32_t id_count = 0;

@@ -38,8 +38,10 @@ std::vector<Lemma> crowded_lexicon() {
     for (char a = 'a'; a <= 'z'; ++a)
       for (char b : {'r', 'l', 'n', 's'})
         l.push_back({.word = std::string(stem) + a + b + "e", .frequency_rank = rank++});
-  l.push_back({.word = "kommunikasjon", .frequency_rank = 90000});
+  l.push_back({.word = "kommunikasjon", .frequency_rank = 40000});
   l.push_back({.word = "temperatur", .frequency_rank = 60000});
+  // A rare word that "cultur" begins: no word in use, so the branch still runs.
+  l.push_back({.word = "Cultural", .word_class = "egennavn", .frequency_rank = 90000});
   l.push_back({.word = "kultur", .frequency_rank = 5000});
   l.push_back({.word = "kommune", .frequency_rank = 300});
   l.push_back({.word = "Oslo", .word_class = "egennavn", .frequency_rank = 800});
@@ -71,7 +73,7 @@ TEST(SpellingBranch, ReachesWordsTheRankedLimitsCannot) {
   } cases[] = {
       {"kommunikasjom", "kommunikasjon", "Stavemåte"},  // a rare word, last letter wrong
       {"temperatyr", "temperatur", "Stavemåte"},        // one-letter slip
-      {"cultur", "kultur", "Stavemåte"},                // a changed first letter
+      {"cultur", "kultur", "Stavemåte"},                // a changed first letter, past a rare completion
       {"kommunikajson", "kommunikasjon", "Stavemåte"},  // two letters swapped
       {"komunikasjn", "kommunikasjon", "Stavemåte"},    // two edits, nothing within one
   };
@@ -106,6 +108,8 @@ TEST(SpellingBranch, AllCapsEntryIsNoExactHitForALowerCaseQuery) {
   EXPECT_EQ(caps[0].match_reason, "Eksakt");
 }
 
+// The branch stays out while the text typed so far begins a word in use, so such a word's
+// place does not fall while it is being typed.
 TEST(SpellingBranch, TypingTheFirstLettersGetsNoWorse) {
   for (const std::string word : {"kommune", "kultur", "temperatur", "kommunikasjon"}) {
     for (std::size_t n = 1; n <= word.size(); ++n) {

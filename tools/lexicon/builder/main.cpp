@@ -322,7 +322,11 @@ void add_generated(Lexicon& lex, const std::string& lang, const std::vector<lx::
         tag.clear();
       }
     }
-    if (!g.name_kind.empty() && h.name_kind.empty()) h.name_kind = g.name_kind;
+    // A name listed both as a place or first name and as something else ("Paris" the surname)
+    // is taken as the place or first name, the reading people look up.
+    const auto looked_up = [](const std::string& k) { return k == "top" || k == "ant"; };
+    if (!g.name_kind.empty() && (h.name_kind.empty() || (looked_up(g.name_kind) && !looked_up(h.name_kind))))
+      h.name_kind = g.name_kind;
     // Words without inflection keep no table rows; lookups make the "grunnform" row.
     if (tag == "grunnform" && g.form == g.lemma) continue;
     bool dup = false;
@@ -491,7 +495,10 @@ int main(int argc, char** argv) {
   {
     std::set<std::string> listed(word_lists["nob"].begin(), word_lists["nob"].end());
     listed.insert(word_lists["nno"].begin(), word_lists["nno"].end());
-    const auto keep = lx::keep_proper_nouns(lex.words, listed);
+    // The spellings frequent enough that a pupil typing one means the ordinary word.
+    std::unordered_set<std::string> frequent;
+    for (std::size_t i = 0; i < freq.size() && i < 5000; ++i) frequent.insert(freq[i].form);
+    const auto keep = lx::keep_proper_nouns(lex.words, listed, frequent);
     Lexicon kept;
     std::size_t dropped = 0;
     for (std::size_t i = 0; i < lex.words.size(); ++i) {

@@ -15,34 +15,41 @@ bool is_all_caps(const std::string& word) {
   return unicode::length(word) >= 2 && unicode::to_upper(word) == word && unicode::to_lower(word) != word;
 }
 
-std::unordered_set<std::string> common_spellings(const std::vector<Headword>& words, const std::string& lang) {
+std::unordered_set<std::string> common_spellings(const std::vector<Headword>& words, const std::string& lang,
+                                                 bool table_forms_only) {
   std::unordered_set<std::string> out;
   for (const auto& h : words) {
     if (h.language != lang || is_name_class(h.word_class) || h.word_class == "oppslagsord") continue;
     out.insert(unicode::to_lower(h.word));
     for (const auto& f : h.forms)
-      if (f.what != "imperativ") out.insert(unicode::to_lower(f.form));
+      if (f.what != "imperativ" && (!table_forms_only || !f.tag.empty())) out.insert(unicode::to_lower(f.form));
   }
   return out;
 }
 
-std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const std::set<std::string>& listed) {
+std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const std::set<std::string>& listed,
+                                    const std::unordered_set<std::string>& frequent) {
   // Spellings compared lower-cased and folded too: "Støre" is looked up as "store", the form of
   // "stor", through the folded spelling.
-  std::map<std::string, std::unordered_set<std::string>> forms, bases;
-  std::unordered_set<std::string> any_form;
-  for (const auto& lang : {std::string("nob"), std::string("nno")}) {
-    auto& f = forms[lang];
-    f = common_spellings(words, lang);
+  // `any_form`: every form; `forms`: the forms with a table row, which the lookup reaches
+  // before an "oppslagsord" (a genitive such as "paris" of "pari" does not hide "Paris").
+  std::map<std::string, std::unordered_set<std::string>> forms;
+  std::unordered_set<std::string> any_form, exact;
+  const auto with_folded = [](std::unordered_set<std::string> f) {
     std::vector<std::string> folded;
     for (const auto& s : f) folded.push_back(spellcheck::fold_norm(s));
     f.insert(folded.begin(), folded.end());
-    any_form.insert(f.begin(), f.end());
+    return f;
+  };
+  for (const auto& lang : {std::string("nob"), std::string("nno")}) {
+    auto all = with_folded(common_spellings(words, lang, false));
+    any_form.insert(all.begin(), all.end());
+    forms[lang] = with_folded(common_spellings(words, lang, true));
   }
-  for (const auto& h : words) {
-    if (is_name_class(h.word_class) || h.word_class == "oppslagsord") continue;
-    bases[h.language].insert(unicode::to_lower(h.word));
-  }
+  // Ordinary headwords written in lower case: the lookup's first choice for that spelling.
+  for (const auto& h : words)
+    if (!is_name_class(h.word_class) && h.word_class != "oppslagsord" && unicode::to_lower(h.word) == h.word)
+      exact.insert(h.word);
   std::vector<bool> keep(words.size(), true);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const Headword& h = words[i];
@@ -54,12 +61,19 @@ std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const st
     const std::string low = unicode::to_lower(h.word);
     const std::string folded = spellcheck::fold_norm(low);
     if (!any_form.count(low) && !any_form.count(folded)) continue;
-    const bool looked_up_name = h.name_kind == "ant" || h.name_kind == "top";
-    const auto& own = forms[h.language];
-    // A place or first name stays when it is spelt like an ordinary headword itself ("Liv":
-    // the exact lookup of "liv" finds the noun first), or when only the other standard has
-    // the spelling as a form ("Roma" in Bokmål, "roma" of Nynorsk "rom").
-    keep[i] = looked_up_name && (bases[h.language].count(low) > 0 || (!own.count(low) && !own.count(folded)));
+    if (h.name_kind != "ant" && h.name_kind != "top") {
+      keep[i] = false;
+      continue;
+    }
+    // A place or first name goes only where a pupil typing its spelling most likely means an
+    // ordinary word's frequent form that the lookup would not find first: a Bokmål name is
+    // weighed against Bokmål forms ("Roma" stays beside Nynorsk "roma" of "rom"), a Nynorsk
+    // name against both, since a lookup in no standard prefers neither's forms to a name.
+    const auto hides = [&](const std::string& q) {
+      const bool form = forms["nob"].count(q) > 0 || (h.language == "nno" && forms["nno"].count(q) > 0);
+      return form && frequent.count(q) > 0 && !exact.count(q);
+    };
+    keep[i] = !hides(low) && !hides(folded);
   }
   return keep;
 }

@@ -34,26 +34,32 @@ TEST(ProperNouns, KeepNamesPeopleLookUpAndDropTheNoise) {
       word("hus", "substantiv", {{"ent_best", "huset", ""}}),
       word("liv", "substantiv", {{"ent_best", "livet", ""}}),
       word("stor", "adjektiv", {{"pos_fl", "store", ""}}),
+      word("pol", "substantiv", {{"ent_best", "polen", ""}}),
       word("kaste", "verb", {{"", "kast", "imperativ"}}),
       word("jeg", "pronomen", {{"", "meg", "objektsform"}}),
       word("rom", "substantiv", {{"fl_best", "roma", ""}}, "nno"),
+      word("Jord", "substantiv", {{"ent_best", "Jorden", ""}}),  // capitalised: no exact lookup
+      word("Jorden", "egennavn", {}, "nob", "top"),   // a frequent form, no exact headword: goes
       // The names, each with the reason it stays or goes.
       word("Huset", "egennavn", {}, "nob", "org"),    // a form of "hus": goes
       word("Liv", "egennavn", {}, "nob", "ant"),      // a first name spelt like "liv": stays
-      word("Livet", "egennavn", {}, "nob", "ant"),    // a first name, but only a form: goes
+      word("Livet", "egennavn", {}, "nob", "ant"),    // a first name, but a frequent form: goes
+      word("Polen", "egennavn", {}, "nob", "top"),    // a place spelt like a rare form: stays
       word("Støre", "egennavn", {}, "nob", "cog"),    // folded, the form "store": goes
       word("Kast", "egennavn", {}, "nob", "cog"),     // imperatives do not count: stays
       word("Roma", "egennavn", {}, "nob", "top"),     // a form only in the other standard: stays
-      word("Roma", "egennavn", {}, "nno", "top"),     // a form in its own standard: goes
+      word("Roma", "egennavn", {}, "nno", "top"),     // a frequent form in its own standard: goes
+      word("Liv", "egennavn", {}, "nno", "ant"),      // "liv" finds the noun first: stays
       word("Oslo", "egennavn", {}, "nob", "top"),     // no ordinary word: stays
       word("MEG", "egennavn", {}, "nob", "org"),      // capitals, not listed: goes
       word("XFU", "egennavn", {}, "nob", "org"),      // capitals, not listed: goes
       word("NRK", "egennavn", {}, "nob", "org"),      // capitals, listed: stays
       word("huset", "oppslagsord"),                   // not a name: stays
   };
-  const std::vector<bool> expected = {true, true,  true,  true,  true, true, false, true, false,
-                                      false, true, true, false, true, false, false, true, true};
-  const auto keep = lx::keep_proper_nouns(words, {"NRK", "hus"});
+  const std::vector<bool> expected = {true, true, true,  true,  true, true, true,  true, false, false, true,
+                                      false, true, false, true, true, false, true, true, false, false, true, true};
+  const auto keep =
+      lx::keep_proper_nouns(words, {"NRK", "hus"}, {"huset", "livet", "store", "roma", "kast", "jorden", "liv"});
   ASSERT_EQ(keep.size(), expected.size());
   for (std::size_t i = 0; i < words.size(); ++i)
     EXPECT_EQ(keep[i], expected[i]) << words[i].word << " (" << words[i].language << ")";
