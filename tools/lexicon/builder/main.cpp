@@ -520,10 +520,10 @@ int main(int argc, char** argv) {
   // by how used each headword already is: three rounds, each weighting by the last round's
   // totals, so "gjør" goes to "gjøre" rather than to the rare "gjø". Imperatives (which
   // coincide with stems, "ting", "mann") are known spellings but collect nothing.
-  // A name collects nothing of a spelling that is also an ordinary word's form: "Liv" does not
-  // take the count of "liv".
+  // A name collects nothing of a spelling that is also an ordinary word or one of its table
+  // forms: "Liv" does not take the count of "liv". A genitive ("paris" of "pari") is shared.
   std::map<std::string, std::unordered_set<std::string>> common;
-  for (std::string lang : {"nob", "nno"}) common[lang] = lx::common_spellings(lex.words, lang);
+  for (std::string lang : {"nob", "nno"}) common[lang] = lx::common_spellings(lex.words, lang, true);
   std::map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> by_form, counted;
   for (std::size_t i = 0; i < lex.words.size(); ++i) {
     const Headword& h = lex.words[i];
