@@ -12,7 +12,7 @@
 #include <map>
 #include <mutex>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::spellcheck {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::lexicon {
 namespace {

@@ -1,6 +1,6 @@
 #include "forms.h"
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::lexicon {
 
