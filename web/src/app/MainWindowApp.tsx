@@ -47,7 +47,7 @@ export function MainWindowApp() {
   const { compactMode, microMode, view } = state;
 
   const [query, setQuery] = useState('');
-  const [customWordsRev] = useState(0);
+  const [customWordsRev, setCustomWordsRev] = useState(0);
   const [activeTab, setActiveTab] = useState<DictionaryTab>('definition');
   const [helpOpen, setHelpOpen] = useState(false);
   const [privacyOpen, setPrivacyOpen] = useState(false);
@@ -219,9 +219,14 @@ export function MainWindowApp() {
         {!compactMode &&
           (view === 'settings' ? (
             <SettingsView
+              settings={settings}
+              examStatus={examStatus}
               onCloseSettings={() => dispatch({ type: 'closeSettings' })}
               onShowDictionary={() => dispatch({ type: 'showDictionary' })}
               onOpenHelp={() => setHelpOpen(true)}
+              onOpenPrivacy={() => setPrivacyOpen(true)}
+              onSpeak={reading.speak}
+              onCustomWordsChanged={() => setCustomWordsRev((n) => n + 1)}
             />
           ) : (
             <DictionaryView selectedEntry={search.selectedEntry} bilingualTabLabel={bilingualTabLabel} />
