@@ -127,8 +127,10 @@ export function MainWindowApp() {
     openSettingsFromTray: () => dispatch({ type: 'openSettingsFromTray' }),
     readSelection: () => void reading.readSelection(),
     escape: () => {
+      // Escape closes an open dialog (or, for the guide, nothing): never the settings behind it too.
+      if (dialogOpen) return;
       if (view === 'settings') dispatch({ type: 'closeSettings' });
-      else if (settings.startupMode === 'tray' && !dialogOpen) void hideWindow();
+      else if (settings.startupMode === 'tray') void hideWindow();
     },
     openWord: (word, lang) => {
       dispatch({ type: 'expand' });

@@ -15,6 +15,7 @@ import {
   type LucideIcon,
 } from 'lucide-react';
 import { LEXICON_SOURCES } from '../engine';
+import { sourceLine } from './settings/sourceLine';
 
 function HelpSection({ icon: Icon, heading, children }: { icon: LucideIcon; heading: string; children: ReactNode }) {
   return (
@@ -190,9 +191,7 @@ function PrivacyContent() {
         </p>
         <ul className="mt-1 flex list-disc flex-col gap-1 pl-5 text-sm">
           {LEXICON_SOURCES.map((s) => (
-            <li key={s.name}>
-              {s.name} ({s.licence})
-            </li>
+            <li key={s.name}>{sourceLine(s)}</li>
           ))}
         </ul>
         <p className="mt-2 text-sm leading-relaxed">

@@ -6,6 +6,7 @@ import { BookOpen, ChevronRight, ShieldCheck } from 'lucide-react';
 import { detectDesktopApp } from '../../bridge/native';
 import { APP_VERSION } from '../../config';
 import { LEXICON_FIGURES, LEXICON_SOURCES } from '../../engine';
+import { sourceLine } from './sourceLine';
 import type { UpdateStatus } from '../../types';
 import { UpdatePanel } from './UpdatePanel';
 
@@ -88,9 +89,7 @@ export function AboutPanel({ updStatus, onStatus, onOpenHelp, onOpenPrivacy }: A
         <h4 className="font-semibold">Offisielle ordbok- og språkkilder:</h4>
         <ul className="mt-2 flex list-disc flex-col gap-1 pl-5 text-sm">
           {LEXICON_SOURCES.map((s) => (
-            <li key={s.name}>
-              {s.name} ({s.licence})
-            </li>
+            <li key={s.name}>{sourceLine(s)}</li>
           ))}
         </ul>
       </section>
