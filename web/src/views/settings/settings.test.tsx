@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
+import { FALLBACK_UPDATE_STATUS } from '../../bridge/commands';
 import { APP_VERSION } from '../../config';
 import { useAppSettings } from '../../settings/useAppSettings';
 import { installFakeBridge, type FakeBridge } from '../../test/fakeBridge';
@@ -12,14 +13,9 @@ import { checkResultMessage, manualDownloadLabel, manualDownloadUrl } from './up
 const examOff = { active: false, sebDetected: false, manualLock: false, networkTerminated: false, statusLabel: 'x' };
 
 const status = (over: Partial<UpdateStatus> = {}): UpdateStatus => ({
+  ...FALLBACK_UPDATE_STATUS,
   currentVersion: '1.2.76',
   latestVersion: '1.2.76',
-  updateAvailable: false,
-  readyToInstall: false,
-  stagedVersion: null,
-  releaseNotes: null,
-  downloadUrl: null,
-  isPortable: false,
   ...over,
 });
 
