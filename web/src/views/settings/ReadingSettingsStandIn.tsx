@@ -1,5 +1,5 @@
-// Stand-ins for the two panels that the reading and word-list tabs host. They take the same props
-// as the real panels and are replaced by them (one import each in SettingsView) when those land.
+// A stand-in for the reading tab's panel. It takes the same props as the real panel and is
+// replaced by it (one import in SettingsView) when that lands.
 
 import type { FontProfile } from '../../settings/useAppSettings';
 
@@ -21,14 +21,4 @@ export function ReadingSettingsPanel({ speechRate }: ReadingSettingsPanelProps) 
       <p className="text-sm text-text-secondary">Lesehastighet for tale ({Math.round(speechRate * 100)} %)</p>
     </div>
   );
-}
-
-export interface CustomWordsPanelProps {
-  examActive: boolean;
-  onSpeak(text: string, language: string): void;
-  onChanged(): void;
-}
-
-export function CustomWordsPanel(_props: CustomWordsPanelProps) {
-  return <div className="mt-4" data-testid="custom-words-panel" />;
 }
