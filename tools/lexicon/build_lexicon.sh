@@ -38,4 +38,8 @@ wait
   --thes-nob /usr/share/mythes/th_nb_NO_v2.dat --thes-nno /usr/share/mythes/th_nn_NO_v2.dat \
   --eng-nor-dict "$work/eng-nor.dict" --eng-nor-index /usr/share/dictd/freedict-eng-nor.index \
   --nno-nob-dict "$work/nno-nob.dict" --nno-nob-index /usr/share/dictd/freedict-nno-nob.index \
-  --freq "$here/data/no_50k.txt" --content "$here/content" --out "$out"
+  --freq "$here/data/no_50k.txt" --content "$here/content" --out "$work/lumora_seed.db"
+# The dictionary-made translations of the other foreign languages, then the finished file.
+python3 "$here/bilingual/build_bilingual.py" --db "$work/lumora_seed.db" --content "$here/content" \
+  --dictd /usr/share/dictd --report "$work/bilingual-report.tsv"
+mv "$work/lumora_seed.db" "$out"
