@@ -23,6 +23,7 @@ import os
 import re
 import sqlite3
 import sys
+import unicodedata
 from collections import defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -35,6 +36,11 @@ FOREIGN_LANGUAGES = ["en", "de", "es", "fr", "ar", "uk", "ru", "th", "tr", "pl",
 ISO3 = {"ar": "ara", "de": "deu", "es": "spa", "fr": "fra", "it": "ita", "lt": "lit",
         "pl": "pol", "pt": "por", "ru": "rus", "tr": "tur"}
 DIRECT = ("pl", "it")
+# Where the English dictionary is small, the written German or French list is a second pivot:
+# its Norwegian senses are checked by hand, and a German/French-<language> dictionary gives
+# the translation (language: (written list, dictionary)).
+WRITTEN_PIVOT = {"ru": ("de", "deu-rus"), "lt": ("fr", "fra-lit"), "tr": ("de", "deu-tur"),
+                 "pt": ("de", "deu-por")}
 PIVOT = ("de", "es", "fr", "ar", "ru", "tr", "pl", "lt", "it", "pt")
 NON_LATIN = {"ar": "ARABIC", "ru": "CYRILLIC"}
 # Classes a translation is made for; names, abbreviations and inflected forms have none.
@@ -46,8 +52,9 @@ RANK_LIMIT = 30000
 # English (or foreign) entry gives.
 FIRST_WORDS = 3
 PER_HEADWORD = 2
-# Where a back-translation exists, the English word must be among its first senses.
-BACK_WORDS = 3
+# Where a back-translation exists, the English word must be among its first senses (the
+# Arabic-English dictionary lists several near-synonyms before the plain word).
+BACK_WORDS = {"ar": 5}
 
 VERB_ENDING = {
     "de": r"(e?n|ern|eln)$", "es": r"(ar|er|ir|ír)(se)?$", "pt": r"(ar|er|ir|or|ôr)(-se)?$",
@@ -55,7 +62,7 @@ VERB_ENDING = {
     "lt": r"(ti|tis)$", "ru": r"(ть|ться|ти|тись|чь)$", "tr": r"(mak|mek)$",
 }
 # Endings that only verbs have, so a noun or adjective with one is a mismatch.
-VERB_ONLY_ENDING = {"pl": r"ć( się)?$", "lt": r"(ti|tis)$",
+VERB_ONLY_ENDING = {"pl": r"ć( się)?$", "lt": r"(ti|tis)$", "tr": r"\s\S+(mak|mek)$",
                     # Russian feminine nouns in -ть (мать, часть) are lost with this; no noun
                     # is given a verb for it.
                     "ru": r"(ать|ять|ить|еть|уть|ыть|ти|чь|ться|тись)$"}
@@ -188,8 +195,9 @@ def pivot_candidates(lang, head, cls, english_of, targets, reverse, stats, class
         if e.pos != cls:
             stats["forkastet: ordklassen til det engelske ordet"] += len(found)
             continue
-        first_sense = {w.text for w in e.senses[0][1]} if e.senses else set()
-        if pos >= FIRST_WORDS or head not in first_sense:
+        # Among the first two senses, as one of the first two words of that sense.
+        leading = {w.text for _, words in e.senses[:2] for w in words[:2]}
+        if pos >= FIRST_WORDS + 1 or head not in leading:
             stats["forkastet: engelsk ord med annen hovedbetydning"] += len(found)
             continue
         agreeing = []
@@ -213,7 +221,7 @@ def pivot_candidates(lang, head, cls, english_of, targets, reverse, stats, class
             best = None
             for t, text, tags in agreeing:
                 back = reverse.position(text, e.head.lower())
-                if back is None or back >= BACK_WORDS:
+                if back is None or back >= BACK_WORDS.get(lang, 3):
                     stats["forkastet: fører ikke tilbake til det engelske ordet"] += 1
                     continue
                 # The closest back-translation, then the shorter word (not a compound of it).
@@ -260,15 +268,39 @@ def final_form(lang, cls, text, reverse):
     """The stored translation and its pronunciation aid. Arabic nouns lose the article that
     the English-Arabic dictionary writes on most of them."""
     if lang == "ru":
+        # Stress marks are a reading aid of some entries only; store the plain word.
+        text = unicodedata.normalize("NFC", unicodedata.normalize("NFD", text).replace("\u0301", ""))
         return text, translit.romanise_cyrillic(text)
     if lang != "ar":
         return text, ""
+    # Presentation forms (the lam-alif ligature) are display shapes, not letters.
+    text = unicodedata.normalize("NFKC", text)
     ipa = reverse.ipa.get(text, "") if reverse else ""
     if cls == "substantiv" and ipa:
         text, ipa = translit.strip_arabic_article(text, ipa)
     if ipa and re.search("[aeiouɪʊəɑæ]", ipa):
         return text, translit.ipa_to_norwegian(ipa)
     return text, translit.romanise_arabic_letters(text)
+
+
+def written_pivot_candidates(lang, head, cls, written_words, foreign, stats):
+    """Translations through the written list: its words for the headword, translated by the
+    first sense of their own class in the dictionary from that list's language."""
+    kept = []
+    for word in written_words.get((head, cls), []):
+        for e in foreign.get(word, []):
+            hit = first_sense_word(e, cls, lang)
+            if not hit:
+                continue
+            stats["kandidater"] += 1
+            text, tags, sense_class = hit
+            if e.pos and e.pos != cls or not target_class_agrees(lang, cls, text, sense_class):
+                stats["forkastet: ordklassen til oversettelsen"] += 1
+                continue
+            stats["beholdt"] += 1
+            kept.append((text, tags, word, (0, 0)))
+            break
+    return kept
 
 
 def written_rows(content):
@@ -293,7 +325,7 @@ def written_rows(content):
                     continue
                 row = dict(zip(header, cells))
                 rows.add((row.get("source_word", ""), lang or row.get("target_lang", ""),
-                          row.get("translation", "")))
+                          row.get("translation", ""), row.get("word_class", "")))
     return rows
 
 
@@ -311,6 +343,13 @@ def main():
     args = ap.parse_args()
 
     db = sqlite3.connect(args.db)
+    # Every Norwegian side is a headword of the lexicon (a reflexive verb counts by its verb);
+    # the English-Norwegian dictionary also gives phrases, names and English glosses there.
+    removed = db.execute(
+        "DELETE FROM bilingual_entries WHERE source_lang = 'no' AND NOT EXISTS "
+        "(SELECT 1 FROM lemmata l WHERE l.word = bilingual_entries.source_word) AND NOT ("
+        "source_word LIKE '% seg' AND EXISTS (SELECT 1 FROM lemmata l WHERE l.word_class = 'verb' "
+        "AND l.word || ' seg' = bilingual_entries.source_word))").rowcount
     heads = db.execute(
         "SELECT word, word_class, gender, min(frequency_rank) FROM lemmata WHERE language = 'nob' "
         f"AND word_class IN ({','.join('?' * len(CLASSES))}) AND frequency_rank <= ? "
@@ -318,7 +357,8 @@ def main():
         (*CLASSES, RANK_LIMIT)).fetchall()
     existing = {(s, t, tr) for s, t, tr in db.execute(
         "SELECT source_word, target_lang, translation FROM bilingual_entries WHERE source_lang = 'no'")}
-    written = written_rows(args.content)
+    written_full = written_rows(args.content)
+    written = {(s, t, tr) for s, t, tr, _ in written_full}
     has_written = {(s, t) for s, t, _ in written}
 
     eng_nor = load(args.dictd, "eng-nor")
@@ -332,7 +372,17 @@ def main():
     for lang in FOREIGN_LANGUAGES:
         if lang not in PIVOT and lang not in DIRECT:
             continue
-        stats_pivot, stats_direct = defaultdict(int), defaultdict(int)
+        stats_pivot, stats_direct, stats_written = defaultdict(int), defaultdict(int), defaultdict(int)
+        written_words, foreign = defaultdict(list), defaultdict(list)
+        if lang in WRITTEN_PIVOT:
+            via_lang, name = WRITTEN_PIVOT[lang]
+            for s_, t_, tr_, wc_ in sorted(written_full):
+                if t_ == via_lang:
+                    base = "verb" if wc_.startswith("verb") else wc_.split(" (")[0]
+                    written_words[(s_, base)].append(tr_)
+            wanted = {w.lower() for ws in written_words.values() for w in ws}
+            for e in load(args.dictd, name, wanted):
+                foreign[e.head].append(e)
         nor_of = {}
         if lang in DIRECT:
             nor_of = norwegian_index(load(args.dictd, f"{ISO3[lang]}-nor"))
@@ -357,10 +407,15 @@ def main():
             direct = direct_candidates(lang, head, cls, nor_of, stats_direct) if lang in DIRECT else []
             pivot = pivot_candidates(lang, head, cls, english_of, targets, reverse, stats_pivot, classes)
             pivot_words = {p[0] for p in pivot}
+            via_written = written_pivot_candidates(lang, head, cls, written_words, foreign,
+                                                   stats_written) if lang in WRITTEN_PIVOT else []
             if direct:
                 # Trust the direct dictionary: the words the pivot confirms, or else its first.
                 confirmed = [d for d in direct if d[0] in pivot_words]
                 chosen, source = confirmed or direct[:1], f"freedict-{ISO3[lang]}-nor"
+            elif via_written:
+                via_lang, name = WRITTEN_PIVOT[lang]
+                chosen, source = via_written, f"skrevet {via_lang}.tsv + freedict-{name}"
             else:
                 chosen, source = pivot, f"freedict-eng-nor + freedict-eng-{ISO3[lang]}"
             taken = set()
@@ -380,15 +435,16 @@ def main():
                     "source_word": head, "target_lang": lang, "translation": text,
                     "transliteration": tl, "word_class": word_class_name(cls, g),
                     "source": source, "via": via}))
-        for name, stats in (("direkte", stats_direct), ("via engelsk", stats_pivot)):
-            if lang in DIRECT or name == "via engelsk":
+        for name, stats in (("direkte", stats_direct), ("via skreven liste", stats_written),
+                            ("via engelsk", stats_pivot)):
+            if stats:
                 report.append((lang, name, dict(stats)))
 
     new_rows.sort(key=lambda r: (r[0], r[1]))
     next_id = (db.execute("SELECT max(id) FROM bilingual_entries").fetchone()[0] or 0) + 1
     db.execute("DROP TABLE IF EXISTS bilingual_entry_sources")
     db.execute("CREATE TABLE bilingual_entry_sources (entry_id INTEGER PRIMARY KEY, "
-               "source TEXT NOT NULL, via_english TEXT)")
+               "source TEXT NOT NULL, via TEXT)")
     for entry_id, s, t, tr in db.execute(
             "SELECT id, source_word, target_lang, translation FROM bilingual_entries").fetchall():
         src = "skrevet i prosjektet" if (s, t, tr) in written else "freedict-eng-nor"
@@ -407,6 +463,7 @@ def main():
     db.close()
 
     with open(args.report, "w", encoding="utf-8") as fh:
+        fh.write(f"# fjernet fordi den norske siden ikke er et oppslagsord: {removed}\n")
         fh.write("språk\tkilde\tkandidater\tbeholdt\tforkastet etter regel\n")
         for lang, name, stats in report:
             dropped = ", ".join(f"{k[len('forkastet: '):]} {v}" for k, v in sorted(stats.items())

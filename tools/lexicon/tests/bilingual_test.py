@@ -7,6 +7,8 @@ import unittest
 from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bilingual"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "bilingual"))
+import validate  # noqa: E402
 import build_bilingual as bb  # noqa: E402
 import dictd  # noqa: E402
 import translit  # noqa: E402
@@ -125,7 +127,7 @@ class RuleTest(unittest.TestCase):
     def setUp(self):
         self.english = [
             entry("house", "substantiv", ["hus"]),
-            entry("home", "substantiv", ["hjem", "heim", "hus"]),
+            entry("home", "substantiv", ["hjem", "heim"], ["hus", "bolig"]),
             entry("building", "substantiv", ["bygning", "bygg", "oppføring", "hus"]),
             entry("house", "verb", ["huse", "hus"]),
         ]
@@ -206,6 +208,42 @@ class RuleTest(unittest.TestCase):
         self.assertEqual([k[0] for k in kept], ["dom", "budynek"])
         self.assertEqual(stats["forkastet: ordet betyr først noe annet"], 1)
         self.assertEqual(stats["forkastet: ordklassen"], 1)
+
+
+class WrittenListTest(unittest.TestCase):
+    """The rules of the written lists that the dictionaries do not cover."""
+
+    def faults(self, lang, word_class, translation, transliteration="", example="", conj=""):
+        cols = ["hus", word_class, translation, transliteration, "Huset er stort." if example else "",
+                example, "", conj]
+        return validate.check_row(lang, cols)
+
+    def test_rows(self):
+        cases = [
+            ("ar", "substantiv (n)", "بيت", "bajt", "", "", []),
+            ("ar", "substantiv (n)", "بيت", "", "", "", ["transliteration missing"]),
+            ("ar", "substantiv (n)", "bajt", "bajt", "", "", ["no letter of the arabic", "Latin letters"]),
+            ("ar", "substantiv (f)", "ةسردم", "madrasa", "", "", ["display order"]),
+            ("fa", "substantiv (n)", "\u200fخانه", "khane", "", "", ["direction marks"]),
+            ("ar", "substantiv (n)", "\ufe8f\ufef4\ufe96", "bajt", "", "", ["presentation forms"]),
+            ("uk", "substantiv (m)", "будинок", "budynok", "Будинок великий.", "", []),
+            ("uk", "substantiv (m)", "будинок", "будинок", "", "", ["not in Latin letters"]),
+            ("th", "substantiv (n)", "บ้าน", "baan", "", "", []),
+            ("ti", "substantiv (n)", "ገዛ", "geza", "", "", []),
+            ("so", "substantiv (n)", "guri", "", "", "", []),
+            ("vi", "substantiv (n)", "nhà", "", "Ngôi nhà lớn.", "", []),
+            ("tr", "substantiv (n)", "дом", "", "", "", ["no letter of the latin", "another script"]),
+            ("so", "substantiv", "guri", "", "", "", ["unknown word class", "without gender"]),
+            ("uk", "verb", "читати", "tsjytaty", "", '[{"label": "я", "form": "читаю", "transliteration": null},'
+             '{"label": "ти", "form": "читаєш", "transliteration": null},'
+             '{"label": "він", "form": "читає", "transliteration": null}]', ["only for German"]),
+        ]
+        for lang, wc, tr, tl, ex, conj, want in cases:
+            with self.subTest(lang=lang, translation=tr, want=want):
+                got = self.faults(lang, wc, tr, tl, ex, conj)
+                self.assertEqual(len(got), len(want), got)
+                for fault, part in zip(got, want):
+                    self.assertIn(part, fault)
 
 
 if __name__ == "__main__":
