@@ -124,13 +124,15 @@ class Reverse:
     """A <language>-English dictionary as a lookup: foreign word -> English words in order."""
 
     def __init__(self, entries):
-        self.map = defaultdict(list)
+        # Foreign word -> English word -> its best place in one entry of the word (some
+        # dictionaries give a word many entries, one per sense).
+        self.map = defaultdict(dict)
         for e in entries:
             key = e.head.lower()
-            for w in e.words():
+            for place, w in enumerate(e.words()):
                 english = re.sub(r"^to ", "", w.text.lower()).strip()
-                if english not in self.map[key]:
-                    self.map[key].append(english)
+                if place < self.map[key].get(english, place + 1):
+                    self.map[key][english] = place
         self.classes = defaultdict(set)
         for e in entries:
             if e.pos:
@@ -144,8 +146,7 @@ class Reverse:
                 self.ipa[e.head] = e.ipa
 
     def position(self, foreign, english):
-        words = self.map.get(foreign.lower(), [])
-        return words.index(english) if english in words else None
+        return self.map.get(foreign.lower(), {}).get(english)
 
 
 def norwegian_index(entries):
@@ -218,18 +219,27 @@ def pivot_candidates(lang, head, cls, english_of, targets, reverse, stats, class
                 continue
             agreeing.append((t, text, tags))
         if reverse is not None:
+            # How many of the English word's entries name the word at all: the plain word
+            # recurs across the entries of its senses, a slang or trade word stands in one.
+            votes = defaultdict(int)
+            for t in targets.get(e.head.lower(), []):
+                for w in {clean_translation(lang, w.text) for w in t.words()}:
+                    votes[w] += 1
             best = None
             for t, text, tags in agreeing:
                 back = reverse.position(text, e.head.lower())
                 if back is None or back >= BACK_WORDS.get(lang, 3):
                     stats["forkastet: fører ikke tilbake til det engelske ordet"] += 1
                     continue
-                # The closest back-translation, then the shorter word (not a compound of it).
-                if best is None or (back, len(text)) < (best[0], len(best[1])):
-                    best = (back, text, tags)
+                # The English word as the first sense back, the most named word, the closest
+                # back-translation, a sense of one word before a list of slang synonyms, then
+                # the shorter word (not a compound of it).
+                key = (back > 0, -votes[text], back, len(t.senses[0][1]), len(text))
+                if best is None or key < best[0]:
+                    best = (key, text, tags)
             if best:
                 stats["beholdt"] += 1
-                kept.append((best[1], best[2], e.head, (pos, best[0])))
+                kept.append((best[1], best[2], e.head, (pos, best[0][2])))
         else:
             distinct = {text for _, text, _ in agreeing}
             if len(distinct) > 1:
