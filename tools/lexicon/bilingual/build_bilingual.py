@@ -68,6 +68,10 @@ VERB_ONLY_ENDING = {"pl": r"ć( się)?$", "lt": r"(ti|tis)$", "tr": r"\s\S+(mak|
                     "ru": r"(ать|ять|ить|еть|уть|ыть|ти|чь|ться|тись)$"}
 JUNK = re.compile(r"[0-9…/=+&@#%*_|\\\"()\[\]]|\.\.|\b(sth|sb|smb|smth|etw|jdn|jdm|jds|coś|kogoś|qc|qn)\b", re.I)
 
+# Infinitive endings of the Romance languages, for words that may also be nouns.
+INFINITIVE = {"es": r"(ar|er|ir)$", "pt": r"(ar|er|ir)$", "it": r"(are|ere|ire)$",
+              "fr": r"(er|ir|re)$"}
+
 GERMAN_GENDER = {"masc": "m", "fem": "f", "neut": "n", "m": "m", "f": "f", "n": "n"}
 
 
@@ -89,6 +93,9 @@ def target_class_agrees(lang, cls, word, sense_class):
         return False
     if lang == "ar" and cls != "substantiv" and word.startswith("ال"):
         # The article marks a noun.
+        return False
+    if lang == "ar" and cls == "verb" and (" " in word or word.startswith("م") or word.endswith("ة")):
+        # A verb form is one word; mīm begins participles and nouns, tāʼ marbūṭa ends nouns.
         return False
     if cls == "verb" and lang in VERB_ENDING:
         if not re.search(VERB_ENDING[lang], word):
@@ -171,6 +178,12 @@ def first_sense_word(entry, cls, lang):
     return None
 
 
+def english_key(lang, head):
+    """English headwords match as written ("Pole" is not "pole"), except in the English-Arabic
+    dictionary, which capitalises every headword."""
+    return head.lower() if lang == "ar" else head
+
+
 def english_classes(entries):
     """English word -> its classes in the English-Norwegian dictionary, first listed first."""
     out = defaultdict(list)
@@ -185,7 +198,7 @@ def pivot_candidates(lang, head, cls, english_of, targets, reverse, stats, class
     kept = []
     for e, pos in english_of.get(head, []):
         found = []
-        for t in targets.get(e.head.lower(), []):
+        for t in targets.get(english_key(lang, e.head), []):
             eclass = e.pos
             hit = first_sense_word(t, eclass or cls, lang)
             if hit:
@@ -193,6 +206,10 @@ def pivot_candidates(lang, head, cls, english_of, targets, reverse, stats, class
         if not found:
             continue
         stats["kandidater"] += len(found)
+        if lang == "ar" and e.head[:1].isupper():
+            # "Pole" and "pole" are one headword there.
+            stats["forkastet: flere oversettelser av det engelske ordet"] += len(found)
+            continue
         if e.pos != cls:
             stats["forkastet: ordklassen til det engelske ordet"] += len(found)
             continue
@@ -210,7 +227,13 @@ def pivot_candidates(lang, head, cls, english_of, targets, reverse, stats, class
                 continue
             # An English word of several classes whose translation is not marked with one:
             # only its first class is trusted (the dictionaries list the main use first).
-            if not known and classes and len(classes.get(e.head, [])) > 1 and classes[e.head][0] != cls:
+            several = classes and len(classes.get(e.head, [])) > 1
+            if not known and several and classes[e.head][0] != cls:
+                stats["forkastet: engelsk ord av flere ordklasser"] += 1
+                continue
+            # ... and a noun or adjective must not be given the verb of such a word.
+            if not known and several and cls != "verb" and lang in INFINITIVE and \
+                    re.search(INFINITIVE[lang], text):
                 stats["forkastet: engelsk ord av flere ordklasser"] += 1
                 continue
             if reverse is not None and reverse.classes.get(text.lower()) and \
@@ -222,7 +245,7 @@ def pivot_candidates(lang, head, cls, english_of, targets, reverse, stats, class
             # How many of the English word's entries name the word at all: the plain word
             # recurs across the entries of its senses, a slang or trade word stands in one.
             votes = defaultdict(int)
-            for t in targets.get(e.head.lower(), []):
+            for t in targets.get(english_key(lang, e.head), []):
                 for w in {clean_translation(lang, w.text) for w in t.words()}:
                     votes[w] += 1
             best = None
@@ -231,10 +254,9 @@ def pivot_candidates(lang, head, cls, english_of, targets, reverse, stats, class
                 if back is None or back >= BACK_WORDS.get(lang, 3):
                     stats["forkastet: fører ikke tilbake til det engelske ordet"] += 1
                     continue
-                # The English word as the first sense back, the most named word, the closest
-                # back-translation, a sense of one word before a list of slang synonyms, then
-                # the shorter word (not a compound of it).
-                key = (back > 0, -votes[text], back, len(t.senses[0][1]), len(text))
+                # The most named word, the closest back-translation, a sense of one word
+                # before a list of slang synonyms, then the shorter word (not a compound).
+                key = (-votes[text], back, len(t.senses[0][1]), len(text))
                 if best is None or key < best[0]:
                     best = (key, text, tags)
             if best:
@@ -398,7 +420,7 @@ def main():
             nor_of = norwegian_index(load(args.dictd, f"{ISO3[lang]}-nor"))
         targets = defaultdict(list)
         for t in load(args.dictd, f"eng-{ISO3[lang]}", wanted_english):
-            targets[t.head.lower()].append(t)
+            targets[english_key(lang, t.head)].append(t)
         reverse = None
         rev_name = f"{ISO3[lang]}-eng"
         if os.path.exists(os.path.join(args.dictd, f"freedict-{rev_name}.index")):

@@ -171,6 +171,20 @@ class RuleTest(unittest.TestCase):
         self.assertEqual(two, [])
         self.assertEqual(stats["forkastet: flere oversettelser av det engelske ordet"], 2)
 
+    def test_english_headwords_match_as_written(self):
+        english_of = bb.norwegian_index([entry("Pole", "substantiv", ["polakk"])])
+        stats = defaultdict(int)
+        for lang, targets, want in [
+            ("ru", {"pole": [entry("pole", "", ["брусок"])]}, []),
+            ("ru", {"Pole": [entry("Pole", "", ["поляк"])]}, ["поляк"]),
+            # The English-Arabic dictionary capitalises every headword, so a capitalised
+            # English word cannot be told from its lower-case namesake there.
+            ("ar", {"pole": [entry("Pole", "", ["قطب"])]}, []),
+        ]:
+            with self.subTest(lang=lang, targets=list(targets)):
+                kept = bb.pivot_candidates(lang, "polakk", "substantiv", english_of, targets, None, stats)
+                self.assertEqual([k[0] for k in kept], want)
+
     def test_foreign_class(self):
         cases = [
             ("de", "substantiv", "Haus", True), ("de", "substantiv", "haus", False),
