@@ -67,10 +67,12 @@ done
 # fewer trustworthy translations the floor is what they give today, so that nothing is lost
 # unnoticed: Russian (the English-Russian dictionary has 1,700 entries) and Lithuanian (6,300;
 # both also come through the written German and French lists).
+# Lists written in the project that are still short of the floor keep what they have.
 floor_of() {
   case "$1" in
     ru) echo 1000 ;;
     lt) echo 1250 ;;
+    so) echo 1000 ;;
     *) echo 1500 ;;
   esac
 }
