@@ -63,6 +63,11 @@ def ipa_to_norwegian(ipa):
     out = []
     i = 0
     while i < len(ipa):
+        if ipa[i] == "ː" and out and out[-1] and out[-1][-1] not in "aeiou:":
+            # A long consonant is a doubled one, written twice as in Norwegian.
+            out.append(out[-1])
+            i += 1
+            continue
         for key, value in _IPA:
             if ipa.startswith(key, i):
                 out.append(value)
@@ -108,24 +113,34 @@ def has_letters_of(text, script):
     return False
 
 
+# Letters that the article's l is spoken as (al-shams is said ash-shams).
+_SUN_LETTERS = set("تثدذرزسشصضطظلن")
+
+
 def strip_arabic_article(word, ipa):
     """'المنزل' with IPA 'ʔalmˈanzil' -> ('منزل', 'mˈanzil'). The article is taken off only when
-    the pronunciation begins with it (ʔal-, or ʔa- and a doubled sun letter), so that a word
-    whose own letters begin with alif and lam ('التزام', 'ʔiltizaːm') keeps them."""
+    the pronunciation begins with it (ʔal-, or ʔa- before a sun letter), so that a word whose
+    own letters begin with alif and lam ('التزام', 'ʔiltizaːm') keeps them."""
     if not word.startswith("ال") or len(word) <= 3 or word == "الله":
         return word, ipa
     bare = ipa.lstrip("ʔˈˌ")
     if bare.startswith("al"):
         rest = bare[2:]
-    elif bare.startswith("a") and len(bare) > 2:
+    elif bare.startswith("a") and word[2] in _SUN_LETTERS:
         rest = bare[1:].lstrip("ˈˌ")
-        # Sun letter: the article's l is spoken as the next consonant, written twice.
-        for cons in ("sˤ", "dˤ", "tˤ", "ðˤ", "ʃ", "θ", "ð", "t", "d", "r", "z", "s", "n", "l"):
-            if rest.startswith(cons + cons) or rest.startswith(cons + "ˈ" + cons):
-                rest = rest[len(cons):].lstrip("ˈˌ")
+        # The assimilated l may show as a doubled or long consonant; keep one.
+        for cons in ("sˤ", "dˤ", "tˤ", "ðˤ", "t̪", "d̪", "ʃ", "θ", "ð", "t", "d", "r", "z", "s", "n", "l"):
+            if rest.startswith(cons):
+                tail = rest[len(cons):].lstrip("ˈˌ")
+                if tail.startswith("ː"):
+                    rest = cons + tail[1:]
+                elif tail.startswith(cons):
+                    rest = cons + tail[len(cons):]
                 break
-        else:
-            return word, ipa
     else:
         return word, ipa
-    return word[2:], rest
+    bare_word = word[2:]
+    if bare_word[1:2] == "\u0651" and word[2] in _SUN_LETTERS:
+        # The shadda of an assimilated article goes with it.
+        bare_word = bare_word[0] + bare_word[2:]
+    return bare_word, rest.lstrip("ˈˌ")

@@ -100,7 +100,8 @@ class TransliterationTest(unittest.TestCase):
 
     def test_arabic_from_ipa(self):
         cases = [("ʔalmˈanzil", "almanzil"), ("kitaːb", "kita:b"), ("madrasa", "madrasa"),
-                 ("ʃams", "sjams"), ("xubz", "khubz"), ("ħubb", "hubb"), ("dˤaw", "daw")]
+                 ("ʃams", "sjams"), ("xubz", "khubz"), ("ħubb", "hubb"), ("dˤaw", "daw"),
+                 ("dabːaːba", "dabba:ba"), ("mufakːira", "mufakkira")]
         for ipa, want in cases:
             with self.subTest(ipa=ipa):
                 self.assertEqual(translit.ipa_to_norwegian(ipa), want)
@@ -109,6 +110,8 @@ class TransliterationTest(unittest.TestCase):
         cases = [
             (("المنزل", "ʔalmˈanzil"), ("منزل", "mˈanzil")),
             (("الشمس", "ʔaʃʃams"), ("شمس", "ʃams")),
+            (("الطرف", "ʔat̪ˈaraf"), ("طرف", "t̪ˈaraf")),
+            (("الطّرف", "ʔˈat̪ːrf"), ("طرف", "t̪rf")),
             # Alif and lam of the word itself, not the article.
             (("التزام", "ʔiltizaːm"), ("التزام", "ʔiltizaːm")),
             (("الله", "ʔallaːh"), ("الله", "ʔallaːh")),
