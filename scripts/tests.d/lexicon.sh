@@ -73,6 +73,7 @@ floor_of() {
     ru) echo 1000 ;;
     lt) echo 1250 ;;
     so) echo 1000 ;;
+    ti) echo 250 ;;
     *) echo 1500 ;;
   esac
 }
