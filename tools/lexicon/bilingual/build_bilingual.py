@@ -68,9 +68,9 @@ VERB_ONLY_ENDING = {"pl": r"ć( się)?$", "lt": r"(ti|tis)$", "tr": r"\s\S+(mak|
                     "ru": r"(ать|ять|ить|еть|уть|ыть|ти|чь|ться|тись)$"}
 JUNK = re.compile(r"[0-9…/=+&@#%*_|\\\"()\[\]]|\.\.|\b(sth|sb|smb|smth|etw|jdn|jdm|jds|coś|kogoś|qc|qn)\b", re.I)
 
-# Infinitive endings of the Romance languages, for words that may also be nouns.
+# Infinitive endings, for words that may also be nouns (Turkish ekmek, Spanish lugar).
 INFINITIVE = {"es": r"(ar|er|ir)$", "pt": r"(ar|er|ir)$", "it": r"(are|ere|ire)$",
-              "fr": r"(er|ir|re)$"}
+              "fr": r"(er|ir|re)$", "tr": r"(mak|mek)$"}
 
 GERMAN_GENDER = {"masc": "m", "fem": "f", "neut": "n", "m": "m", "f": "f", "n": "n"}
 

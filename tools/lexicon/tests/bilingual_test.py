@@ -174,6 +174,25 @@ class RuleTest(unittest.TestCase):
         self.assertEqual(two, [])
         self.assertEqual(stats["forkastet: flere oversettelser av det engelske ordet"], 2)
 
+    def test_english_word_of_several_classes(self):
+        english = [entry("whisper", "substantiv", ["hvisking"]), entry("whisper", "verb", ["hviske"])]
+        english_of, classes = bb.norwegian_index(english), bb.english_classes(english)
+        cases = [
+            # Its first class, with a translation the dictionary does not mark.
+            ("tr", "hvisking", "substantiv", "fısıltı", ["fısıltı"]),
+            # ... but not a verb's infinitive for the noun.
+            ("tr", "hvisking", "substantiv", "fısıldamak", []),
+            ("es", "hvisking", "substantiv", "susurrar", []),
+            # Its second class only where the dictionary marks it.
+            ("tr", "hviske", "verb", "fısıldamak", []),
+        ]
+        for lang, head, cls, word, want in cases:
+            with self.subTest(lang=lang, word=word):
+                targets = self.targets([("whisper", word)])
+                kept = bb.pivot_candidates(lang, head, cls, english_of, targets, None,
+                                           defaultdict(int), classes)
+                self.assertEqual([k[0] for k in kept], want)
+
     def test_english_headwords_match_as_written(self):
         english_of = bb.norwegian_index([entry("Pole", "substantiv", ["polakk"])])
         stats = defaultdict(int)
