@@ -74,6 +74,7 @@ floor_of() {
     lt) echo 1250 ;;
     so) echo 1000 ;;
     ti) echo 250 ;;
+    ku) echo 650 ;;
     *) echo 1500 ;;
   esac
 }
