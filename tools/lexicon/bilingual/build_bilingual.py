@@ -36,6 +36,9 @@ FOREIGN_LANGUAGES = ["en", "de", "es", "fr", "ar", "uk", "ru", "th", "tr", "pl",
 ISO3 = {"ar": "ara", "de": "deu", "es": "spa", "fr": "fra", "it": "ita", "lt": "lit",
         "pl": "pol", "pt": "por", "ru": "rus", "tr": "tur"}
 DIRECT = ("pl", "it")
+# The Italian-Norwegian dictionary read worst in the samples (a headword's first Italian word
+# is often a rare sense); its words are checked against the Italian-English dictionary too.
+DIRECT_CHECKED = ("it",)
 # Where the English dictionary is small, the written German or French list is a second pivot:
 # its Norwegian senses are checked by hand, and a German/French-<language> dictionary gives
 # the translation (language: (written list, dictionary)).
@@ -315,6 +318,24 @@ def final_form(lang, cls, text, reverse):
     return text, translit.romanise_arabic_letters(text)
 
 
+def confirm_direct(direct, pivot_words, english, reverse, stats):
+    """The direct dictionary's words that the pivot or the language's dictionary into English
+    confirms (one of its English words is an English word of the headword), else its first
+    word when that dictionary does not know it; a word it knows with other meanings only is
+    dropped."""
+    english_heads = {e.head.lower() for e, _ in english}
+    confirmed, unknown = [], []
+    for d in direct:
+        back = reverse.map.get(d[0].lower()) if reverse is not None else None
+        if d[0] in pivot_words or (back and english_heads & set(back)):
+            confirmed.append(d)
+        elif back:
+            stats["forkastet: ordbøkene via engelsk gir ordet en annen betydning"] += 1
+        else:
+            unknown.append(d)
+    return confirmed or unknown[:1]
+
+
 def written_pivot_candidates(lang, head, cls, written_words, foreign, stats):
     """Translations through the written list: its words for the headword, translated by the
     first sense of their own class in the dictionary from that list's language."""
@@ -432,6 +453,9 @@ def main():
                             c = clean_translation(lang, w.text)
                             if c:
                                 wanted_foreign.add(c.lower())
+            for entries in nor_of.values():
+                for t, _ in entries:
+                    wanted_foreign.add(t.head.lower())
             reverse = Reverse(load(args.dictd, rev_name, wanted_foreign))
         for rank_no, (head, cls, gender, _) in enumerate(heads):
             if (head, lang) in has_written:
@@ -441,10 +465,14 @@ def main():
             pivot_words = {p[0] for p in pivot}
             via_written = written_pivot_candidates(lang, head, cls, written_words, foreign,
                                                    stats_written) if lang in WRITTEN_PIVOT else []
-            if direct:
+            if direct and lang in DIRECT_CHECKED:
+                direct = confirm_direct(direct, pivot_words, english_of.get(head, []), reverse,
+                                        stats_direct)
+            elif direct:
                 # Trust the direct dictionary: the words the pivot confirms, or else its first.
-                confirmed = [d for d in direct if d[0] in pivot_words]
-                chosen, source = confirmed or direct[:1], f"freedict-{ISO3[lang]}-nor"
+                direct = [d for d in direct if d[0] in pivot_words] or direct[:1]
+            if direct:
+                chosen, source = direct, f"freedict-{ISO3[lang]}-nor"
             elif via_written:
                 via_lang, name = WRITTEN_PIVOT[lang]
                 chosen, source = via_written, f"skrevet {via_lang}.tsv + freedict-{name}"

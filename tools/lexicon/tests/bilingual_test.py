@@ -174,6 +174,24 @@ class RuleTest(unittest.TestCase):
         self.assertEqual(two, [])
         self.assertEqual(stats["forkastet: flere oversettelser av det engelske ordet"], 2)
 
+    def test_direct_words_checked_through_english(self):
+        english = bb.norwegian_index([entry("build", "verb", ["bygge"])])["bygge"]
+        reverse = bb.Reverse([entry("costruire", "verb", ["build", "construct"]),
+                              entry("posare", "verb", ["put", "lay"])])
+        cases = [
+            (["posare", "costruire"], set(), ["costruire"]),
+            # Confirmed by the pivot itself.
+            (["posare", "edificare"], {"edificare"}, ["edificare"]),
+            # Unknown to the Italian-English dictionary: the first word is kept.
+            (["fabbricare", "murare"], set(), ["fabbricare"]),
+            (["posare"], set(), []),
+        ]
+        for words, pivot, want in cases:
+            with self.subTest(words=words):
+                direct = [(w, (), "", (i, 0)) for i, w in enumerate(words)]
+                got = bb.confirm_direct(direct, pivot, english, reverse, defaultdict(int))
+                self.assertEqual([d[0] for d in got], want)
+
     def test_english_word_of_several_classes(self):
         english = [entry("whisper", "substantiv", ["hvisking"]), entry("whisper", "verb", ["hviske"])]
         english_of, classes = bb.norwegian_index(english), bb.english_classes(english)
