@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "desktop/flags.h"
-#include "lib/host.h"
-#include "lib/records.h"
-#include "lib/result.h"
+#include "core/host.h"
+#include "core/records.h"
+#include "core/result.h"
 
 namespace lumora::desktop {
 

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, rejectWith } from '../test/fakeBridge';
 import * as engine from '../engine';
+import { saveCustomWord } from '../custom/customWords';
 import {
   BUILT_IN_EXAM_STATUS,
   FALLBACK_UPDATE_STATUS,
@@ -91,16 +92,17 @@ describe('wrappers on the desktop', () => {
       lookup_word: fail,
     });
     const local = vi.spyOn(engine, 'predictLocal');
-    expect(await predictWords('sk', 'nno')).toEqual([]);
+    const predicted = await predictWords('sk', 'nno');
     expect(local).toHaveBeenCalledWith('sk', 'nno');
+    expect(predicted).toEqual(engine.predictLocal('sk', 'nno'));
     expect(await getExamStatus()).toEqual(BUILT_IN_EXAM_STATUS);
     expect(await getUpdateStatus()).toEqual({ ...FALLBACK_UPDATE_STATUS, currentVersion: '1.2.76', latestVersion: '1.2.76' });
     expect(await togglePauseSpeech()).toBe(false);
     expect(await insertWordIntoActiveApp('ord')).toBe(false);
     expect(await getAutostartStatus()).toBe(false);
     expect(await setAutostart(true)).toBe(true);
-    expect(await lookupBilingual('skole')).toEqual([]);
-    expect(await lookupWord('skole')).toBeNull();
+    expect(await lookupBilingual('skole')).toEqual(engine.lookupBilingualLocal('skole', 'all'));
+    expect(await lookupWord('skole')).toMatchObject({ word: 'skole', language: 'nob' });
   });
 
   it('pass on the errors their callers show', async () => {
@@ -138,6 +140,29 @@ describe('wrappers on the desktop', () => {
     expect(entry?.crossRefs).toEqual([{ word: 'skule', language: 'nno', note: null }]);
     expect(refs).toHaveBeenCalledWith('skole', 'nob');
   });
+
+  it('answer a personal word before the program, with cross references, but not in exam mode', async () => {
+    const fake = installFakeBridge({ lookup_word: () => ({ word: 'skole', language: 'nob', crossRefs: [{ word: 'x', language: 'nno', note: null }] }) });
+    const refs = vi.spyOn(engine, 'crossReferences').mockReturnValue([{ word: 'skule', language: 'nno', note: null }]);
+    saveCustomWord({ word: 'skole', language: 'nob', definition: 'min egen forklaring' });
+    const own = await lookupWord('Skole', 'all', false);
+    expect(own).toMatchObject({ id: -100, definition: 'min egen forklaring', antonyms: [] });
+    expect(own?.crossRefs).toEqual([{ word: 'skule', language: 'nno', note: null }]);
+    expect(fake.named('lookup_word')).toEqual([]);
+    expect((await lookupWord('skole'))?.id).not.toBe(-100);
+    expect(fake.named('lookup_word')).toHaveLength(1);
+    refs.mockRestore();
+  });
+
+  it('never ask the local service for an entry on the desktop', async () => {
+    installFakeBridge({ lookup_word: () => null });
+    const local = vi.spyOn(engine, 'lookupLocal').mockReturnValue(null);
+    const fetch = vi.fn(async () => jsonResponse({ word: 'skole' }));
+    vi.stubGlobal('fetch', fetch);
+    expect(await lookupWord('skole', 'all', false)).toBeNull();
+    expect(fetch).not.toHaveBeenCalled();
+    local.mockRestore();
+  });
 });
 
 describe('link fallback', () => {
@@ -167,8 +192,9 @@ describe('wrappers in a browser', () => {
 
     const local = vi.spyOn(engine, 'predictLocal');
     fetchMock.mockImplementation(async (_url: string) => jsonResponse([]));
-    expect(await predictWords('x')).toEqual([]);
+    const predicted = await predictWords('x');
     expect(local).toHaveBeenCalledTimes(1);
+    expect(predicted).toEqual(engine.predictLocal('x', 'all'));
   });
 
   it('accept an empty bilingual answer but fall back when the service is missing', async () => {

@@ -4,7 +4,7 @@
 // update) pass the rejection on.
 
 import { APP_VERSION, DOWNLOAD_PAGE_URL } from '../config';
-import { lookupCustomWord } from '../customWords';
+import { lookupCustomWord } from '../custom/customWords';
 import { crossReferences, lookupBilingualLocal, lookupLocal, predictLocal, searchFulltextLocal } from '../engine';
 import { KEYS, parseFlagOn, readStored, writeStored } from '../settings/storage';
 import type {
@@ -13,6 +13,7 @@ import type {
   ExamStatus,
   LexiconEntry,
   LiveTypingState,
+  LocalLexiconEntry,
   PredictionItem,
   SpeechPlaybackState,
   UpdateStatus,
@@ -69,15 +70,15 @@ export async function searchFulltext(query: string, language = 'all'): Promise<P
   return askHost('search_fulltext', { query, language }, () => searchFulltextLocal(query, language));
 }
 
-function withCrossRefs(entry: LexiconEntry): LexiconEntry {
-  if (Array.isArray(entry.crossRefs) && entry.crossRefs.length > 0) return entry;
+function withCrossRefs(entry: LocalLexiconEntry & Partial<Pick<LexiconEntry, 'crossRefs'>>): LexiconEntry {
+  if (Array.isArray(entry.crossRefs) && entry.crossRefs.length > 0) return { ...entry, crossRefs: entry.crossRefs };
   return { ...entry, crossRefs: crossReferences(entry.word, entry.language) };
 }
 
 /** Callers that pass no exam flag count as exam mode, so personal words are skipped. */
 export async function lookupWord(word: string, language = 'all', examActive = true): Promise<LexiconEntry | null> {
   const custom = lookupCustomWord(word, examActive);
-  if (custom) return custom;
+  if (custom) return withCrossRefs(custom);
   // A failed or empty answer leaves it to the page's engine.
   const entry = await askHost<LexiconEntry | null>('lookup_word', { word, language }, () => null);
   if (entry) return withCrossRefs(entry);
