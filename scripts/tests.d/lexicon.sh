@@ -72,9 +72,9 @@ floor_of() {
   case "$1" in
     ru) echo 1000 ;;
     lt) echo 1250 ;;
-    so) echo 1000 ;;
-    ti) echo 250 ;;
-    ku) echo 650 ;;
+    so) echo 1100 ;;
+    ti) echo 370 ;;
+    ku) echo 1150 ;;
     *) echo 1500 ;;
   esac
 }
