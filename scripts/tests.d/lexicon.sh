@@ -55,6 +55,125 @@ done
 check "«huset» fører til «hus» gjennom bøyningene" "SELECT count(*) = 0 FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE i.norm_form = 'huset' AND l.word = 'hus' AND l.language = 'nob'"
 check "sammensetningsdelene «tann» og «børste» er substantiv med rang til og med 25000" "SELECT count(DISTINCT word) != 2 FROM lemmata WHERE word IN ('tann', 'børste') AND language = 'nob' AND word_class = 'substantiv' AND frequency_rank <= 25000"
 
+# Finding the word the pupil meant. The pick below is the dictionary lookup's own choice of
+# headword for a lower-case spelling t.form (with no language given).
+pick="(SELECT id FROM (SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 4 ELSE 1 END AS prio, frequency_rank FROM lemmata WHERE word = t.form UNION ALL SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 5 ELSE 2 END AS prio, frequency_rank FROM lemmata WHERE norm_word = t.form UNION ALL SELECT l.id, l.language, 3 AS prio, l.frequency_rank FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE i.norm_form = t.form) ORDER BY prio, CASE WHEN language = 'nob' THEN 0 ELSE 1 END, frequency_rank LIMIT 1)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+freq="$root/tools/lexicon/data/no_50k.txt"
+head -n 5000 "$freq" | cut -d' ' -f1 > "$work/top5000"
+head -n 10000 "$freq" | cut -d' ' -f1 > "$work/top10000"
+{ iconv -f latin1 -t utf8 /usr/share/dict/bokmaal; iconv -f latin1 -t utf8 /usr/share/dict/nynorsk; } | sort -u > "$work/listed"
+# check_with NAME SQL: like check, with the frequent forms and the word lists as temporary tables.
+check_with() {
+  local got
+  got="$(printf '%s\n' "CREATE TEMP TABLE top5000(form TEXT PRIMARY KEY);" "CREATE TEMP TABLE top10000(form TEXT PRIMARY KEY);" \
+    "CREATE TEMP TABLE listed(w TEXT PRIMARY KEY);" ".import $work/top5000 top5000" ".import $work/top10000 top10000" \
+    ".import $work/listed listed" "$2;" | sqlite3 -readonly "$db" 2>&1)"
+  if [ "$got" != "0" ]; then
+    echo "FEIL: $1 ($got)" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok: $1"
+  fi
+}
+common_form="(EXISTS (SELECT 1 FROM lemmata o WHERE (o.word = t.form OR o.norm_word = t.form) AND o.language = 'nob' AND o.word_class NOT IN ('egennavn', 'forkortelse', 'oppslagsord')) OR EXISTS (SELECT 1 FROM inflections i JOIN lemmata o ON o.id = i.lemma_id WHERE i.norm_form = t.form AND o.language = 'nob' AND o.word_class NOT IN ('egennavn', 'forkortelse')))"
+check_with "egennavn: ingen av de 5000 vanligste formene som er en form av et vanlig ord, slår opp et egennavn" "SELECT CASE WHEN count(*) = 0 THEN '0' ELSE count(*) || ': ' || group_concat(t.form, ' ') END FROM top5000 t JOIN lemmata l ON l.id = $pick WHERE l.word_class IN ('egennavn', 'forkortelse') AND $common_form"
+check "egennavn: «huset», «dagen», «meg», «deg», «er», «har», «vet», «livet», «regjeringen» og «universitetet» slår opp vanlige ord" "SELECT count(*) FROM (SELECT 'huset' AS form UNION ALL SELECT 'dagen' UNION ALL SELECT 'meg' UNION ALL SELECT 'deg' UNION ALL SELECT 'er' UNION ALL SELECT 'har' UNION ALL SELECT 'vet' UNION ALL SELECT 'livet' UNION ALL SELECT 'regjeringen' UNION ALL SELECT 'universitetet') t LEFT JOIN lemmata l ON l.id = $pick WHERE l.id IS NULL OR l.word_class IN ('egennavn', 'forkortelse')"
+check "egennavn: store bokstaver bare for ekte forkortelser («MEG», «SANT», «XFU» er borte, «NRK» og «FN» står)" "SELECT (SELECT count(*) FROM lemmata WHERE word IN ('MEG', 'DEG', 'VEM', 'SANT', 'KAN', 'HAR', 'VET', 'XFU')) + (SELECT count(DISTINCT word) != 2 FROM lemmata WHERE word IN ('NRK', 'FN') AND language = 'nob')"
+# "0" when at least 99.5 % of the listed words among the 10,000 most frequent forms resolve; the
+# misses are named otherwise.
+check_with "former: minst 99,5 % av de 10 000 vanligste formene som er norske ord, finner et oppslagsord" "SELECT CASE WHEN 1000 * sum($pick IS NULL) <= 5 * count(*) THEN '0' ELSE sum($pick IS NULL) || ' av ' || count(*) || ': ' || group_concat(CASE WHEN $pick IS NULL THEN t.form END, ' ') END FROM top10000 t WHERE t.form IN (SELECT w FROM listed)"
+check "former: andre stavemåter i bøyningen («problemer», «minutter», «pleide», «lovte», «gutta»)" "SELECT 5 - count(DISTINCT i.norm_form) FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE l.language = 'nob' AND ((i.norm_form = 'problemer' AND l.word = 'problem') OR (i.norm_form = 'minutter' AND l.word = 'minutt') OR (i.norm_form = 'pleide' AND l.word = 'pleie') OR (i.norm_form = 'lovte' AND l.word = 'love') OR (i.norm_form = 'gutta' AND l.word = 'gutt'))"
+check "definisjoner: ingen sier bare ordklassen" "SELECT count(*) FROM lemmata l JOIN definitions d ON d.lemma_id = l.id WHERE d.definition IN ('1. ' || l.word_class || '.', '1. ' || l.word_class || ', hankjønn.', '1. ' || l.word_class || ', hunkjønn.', '1. ' || l.word_class || ', intetkjønn.', '1. ' || l.word_class || ' (stedsnavn).', '1. ' || l.word_class || ' (fornavn).', '1. ' || l.word_class || ' (etternavn).', '1. ' || l.word_class || ' (organisasjon).')"
+check "definisjoner: et sammensatt ord nevner delene sine («husvegg»)" "SELECT count(*) = 0 FROM lemmata l JOIN definitions d ON d.lemma_id = l.id WHERE l.word = 'husvegg' AND l.language = 'nob' AND d.definition LIKE '%«hus» og «vegg»%'"
+check "synonymer: samlede artikler har bare synonymer av sin egen ordklasse («kjære» som verb har ingen substantiver)" "SELECT count(*) FROM lemmata l JOIN definitions d ON d.lemma_id = l.id JOIN json_each(d.synonyms) s WHERE l.word_class IN ('substantiv', 'verb', 'adjektiv', 'adverb') AND substr(d.definition, 1, 3 + length(l.word_class)) = '1. ' || l.word_class AND instr(s.value, ' ') = 0 AND EXISTS (SELECT 1 FROM lemmata o WHERE o.word = s.value AND o.language = l.language AND o.word_class IN ('substantiv', 'verb', 'adjektiv', 'adverb')) AND NOT EXISTS (SELECT 1 FROM lemmata o WHERE o.word = s.value AND o.language = l.language AND o.word_class = l.word_class)"
+if [ -s "${db%.db}.trie" ]; then echo "ok: stavetreet ligger ved siden av leksikonet"; else echo "FEIL: stavetreet ${db%.db}.trie mangler" >&2; failures=$((failures + 1)); fi
+# Translations: every foreign language of the page. The written-only languages are checked
+# once their list exists in the content.
+langs_sources="en de es fr ar ru tr pl lt it pt"
+langs_written="uk th so fa vi ku ti"
+langs="$langs_sources"
+for l in $langs_written; do
+  [ -f "$root/tools/lexicon/content/bilingual/$l.tsv" ] && langs="$langs $l"
+done
+# The floor is 1,500 Bokmål headwords with a translation. Where Debian's dictionaries hold
+# fewer trustworthy translations the floor is what they give today, so that nothing is lost
+# unnoticed: Russian (the English-Russian dictionary has 1,700 entries) and Lithuanian (6,300;
+# both also come through the written German and French lists).
+# Lists written in the project that are still short of the floor keep what they have.
+floor_of() {
+  case "$1" in
+    ru) echo 1000 ;;
+    lt) echo 1250 ;;
+    so) echo 1100 ;;
+    ti) echo 370 ;;
+    ku) echo 1150 ;;
+    *) echo 1500 ;;
+  esac
+}
+headword_sql="EXISTS (SELECT 1 FROM lemmata l WHERE l.word = b.source_word) OR (b.source_word LIKE '% seg' AND EXISTS (SELECT 1 FROM lemmata l WHERE l.word_class = 'verb' AND l.word || ' seg' = b.source_word))"
+for l in $langs; do
+  floor="$(floor_of "$l")"
+  check "oversettelser til $l: minst $floor bokmålsoppslagsord" "SELECT count(DISTINCT b.source_word) < $floor FROM bilingual_entries b WHERE b.source_lang = 'no' AND b.target_lang = '$l' AND EXISTS (SELECT 1 FROM lemmata l WHERE l.word = b.source_word AND l.language = 'nob' AND l.word_class != 'oppslagsord')"
+done
+check "bilingual_entries: ingen tom eller utrimmet oversettelse" "SELECT count(*) FROM bilingual_entries WHERE trim(translation) = '' OR trim(translation) != translation OR trim(source_word) != source_word"
+check "bilingual_entries: den norske siden er et oppslagsord" "SELECT count(*) FROM bilingual_entries b WHERE b.source_lang = 'no' AND NOT ($headword_sql)"
+check "bilingual_entries: ingen dubletter" "SELECT count(*) FROM (SELECT 1 FROM bilingual_entries GROUP BY source_word, source_lang, target_lang, translation HAVING count(*) > 1)"
+check "bilingual_entries: alle språk er sidens språk" "SELECT count(*) FROM bilingual_entries WHERE source_lang = 'no' AND target_lang NOT IN ('en', 'de', 'es', 'fr', 'ar', 'uk', 'ru', 'th', 'tr', 'pl', 'so', 'fa', 'vi', 'ku', 'ti', 'lt', 'it', 'pt')"
+check "bilingual_entries: hver rad har en kilde i byggets bokføring" "SELECT count(*) FROM bilingual_entries b WHERE NOT EXISTS (SELECT 1 FROM bilingual_entry_sources s WHERE s.entry_id = b.id)"
+# Scripts: the letters of each script as GLOB ranges (SQLite compares code points).
+arabic="$(printf '\u0600-\u06ff\u0750-\u077f')"
+cyrillic="$(printf '\u0400-\u04ff')"
+thai="$(printf '\u0e00-\u0e7f')"
+ethiopic="$(printf '\u1200-\u139f')"
+script_of() {
+  case "$1" in
+    ar|fa) echo "$arabic" ;;
+    uk|ru) echo "$cyrillic" ;;
+    th) echo "$thai" ;;
+    ti) echo "$ethiopic" ;;
+  esac
+}
+for l in ar fa uk ru th ti; do
+  s="$(script_of "$l")"
+  check "oversettelser til $l: skrevet med eget alfabet, uten latinske bokstaver" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (translation GLOB '*[A-Za-z]*' OR translation NOT GLOB '*[$s]*')"
+  check "oversettelser til $l: uttalehjelp med latinske bokstaver i hver rad" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (transliteration IS NULL OR trim(transliteration) = '' OR transliteration GLOB '*[$s]*' OR transliteration NOT GLOB '*[a-z]*')"
+done
+# Right-to-left text is stored in logical order: it starts with an Arabic letter (not a
+# direction mark), holds no presentation forms, and no word starts with tāʼ marbūṭa, which
+# only ends a word.
+marks="$(printf '\u200e\u200f\u202a-\u202e\u2066-\u2069\ufb50-\ufdff\ufe70-\ufeff')"
+taa="$(printf '\u0629')"
+for l in ar fa; do
+  check "oversettelser til $l: lagret i logisk rekkefølge" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (translation GLOB '*[$marks]*' OR coalesce(example_target, '') GLOB '*[$marks]*' OR NOT (unicode(translation) BETWEEN 1536 AND 1791 OR unicode(translation) BETWEEN 1872 AND 1919) OR translation GLOB '$taa*' OR translation GLOB '* $taa*')"
+done
+# The lookup answers real entries for the page's example words in every language.
+invoke="${LUMORA_INVOKE:-$root/build/lumora-invoke}"
+if [ -x "$invoke" ]; then
+  for w in hus skole lese glad; do
+    for l in $langs; do
+      answer="$("$invoke" --resources "$(dirname "$db")" lookup_bilingual "{\"query\": \"$w\", \"targetLang\": \"$l\"}" 2>&1)"
+      if printf '%s' "$answer" | python3 -c '
+import json, sys
+w, l = sys.argv[1], sys.argv[2]
+text = sys.stdin.read()
+ok = text.startswith("ok ") and any(
+    e["sourceWord"] == w and e["targetLang"] == l and e["translation"].strip()
+    for e in json.loads(text[3:]))
+sys.exit(0 if ok else 1)' "$w" "$l"; then
+        echo "ok: lookup_bilingual «$w» → $l"
+      else
+        echo "FEIL: lookup_bilingual «$w» → $l gir ingen oversettelse (${answer:0:200})" >&2
+        failures=$((failures + 1))
+      fi
+    done
+  done
+else
+  echo "FEIL: $invoke mangler (bygg med ./scripts/build.sh)" >&2
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures kontroller av leksikonet feilet" >&2
   exit 1

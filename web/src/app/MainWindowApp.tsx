@@ -23,7 +23,6 @@ import { SearchToolbar } from '../toolbar/SearchToolbar';
 import type { StatusNotice } from '../toolbar/useStatusTooltip';
 import { DictionaryView } from '../dictionary/DictionaryView';
 import { HelpDialog, PrivacyDialog } from '../views/Dialogs';
-import { ReadingSettingsPanel } from '../speech/ReadingSettingsPanel';
 import { SettingsView } from '../views/SettingsView';
 import { initialLayout } from './layout';
 import { useExamStatus } from './useExamStatus';
@@ -139,8 +138,10 @@ export function MainWindowApp() {
     openSettingsFromTray: () => dispatch({ type: 'openSettingsFromTray' }),
     readSelection: () => void reading.readSelection(),
     escape: () => {
+      // Escape closes an open dialog (or, for the guide, nothing): never the settings behind it too.
+      if (dialogOpen) return;
       if (view === 'settings') dispatch({ type: 'closeSettings' });
-      else if (settings.startupMode === 'tray' && !dialogOpen) void hideWindow();
+      else if (settings.startupMode === 'tray') void hideWindow();
     },
     openWord: (word, lang) => {
       dispatch({ type: 'expand' });
@@ -233,24 +234,15 @@ export function MainWindowApp() {
         {!compactMode &&
           (view === 'settings' ? (
             <SettingsView
+              settings={settings}
+              examStatus={examStatus}
               onCloseSettings={() => dispatch({ type: 'closeSettings' })}
               onShowDictionary={() => dispatch({ type: 'showDictionary' })}
               onOpenHelp={() => setHelpOpen(true)}
-              examActive={examStatus.active}
+              onOpenPrivacy={() => setPrivacyOpen(true)}
               onSpeak={reading.speak}
               onCustomWordsChanged={() => setCustomWordsRev((r) => r + 1)}
-            >
-              <ReadingSettingsPanel
-                speechRate={settings.speechRate}
-                onChangeSpeechRate={settings.onChangeSpeechRate}
-                onTestVoice={reading.speak}
-                fontProfile={settings.fontProfile}
-                onChangeFontProfile={settings.setFontProfile}
-                fontScale={settings.fontScale}
-                onChangeFontScale={settings.setFontScale}
-                examActive={examStatus.active}
-              />
-            </SettingsView>
+            />
           ) : (
             <DictionaryView
               query={query}
