@@ -15,6 +15,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include "desktop/input_hooks.h"
+#include "desktop/insertion.h"
 #include "desktop/live_typing.h"
 
 namespace lumora::platform::x11 {
@@ -205,6 +206,8 @@ bool InputObserver::owned_by_this_process(xcb_window_t window) {
 }
 
 void InputObserver::on_key(std::uint8_t keycode, std::uint16_t state, double x, double y) {
+  // Our own synthetic keys (a word replacement, the copy key) are not the user's typing.
+  if (desktop::consume_synthetic_key_press()) return;
   if (!translator_) return;
   const xcb_window_t fg = foreground();
   if (fg == XCB_WINDOW_NONE || owned_by_this_process(fg)) return;
