@@ -23,6 +23,7 @@ import { isForeignLanguageCode, speechLanguage } from '../languages';
 import { useDictionarySearch } from '../search/useDictionarySearch';
 import { KEYS, parseLayoutMode, parseOpenWordRequest, readStored, writeStored } from '../settings/storage';
 import { useAppSettings } from '../settings/useAppSettings';
+import { useLiveTypingPoll } from '../caret/useLiveTypingPoll';
 import { InstallTipsBanner } from '../toolbar/InstallTipsBanner';
 import { SearchToolbar, type CompactOverlay, type StatusNotice } from '../toolbar/SearchToolbar';
 import type { ExamStatus } from '../types';
@@ -66,6 +67,7 @@ export function MainWindowApp() {
     customWordsRev,
   });
   const { setSelectedEntry } = search;
+  useLiveTypingPoll({ enabled: settings.liveTypingEnabled, languageFilter: settings.languageFilter, featureToggles: settings.featureToggles, speechRateRef: settings.speechRateRef });
 
   const notify = useCallback((text: string) => setStatusNotice((n) => ({ id: (n?.id ?? 0) + 1, text })), []);
 
