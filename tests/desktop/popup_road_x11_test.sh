@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The suggestion popup road end to end, under a private Xvfb with a window manager (openbox)
+# and a tray (trayer): the real program with live typing switched on from the tray, a word
+# typed into another program (a small editor), the caret popup shown beside the caret without
+# taking the focus, Tab replacing the word, the clipboard from before coming back; then the
+# editor's selection read aloud (SDL's disk audio driver).
+#   popup_road_x11_test.sh BUILD_DIR
+set -uo pipefail
+build="$(cd "$1" && pwd)"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  exec 7>&- 2>/dev/null
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+pass() { echo "ok   $*"; }
+fail() { echo "FEIL $*"; failures=$((failures + 1)); }
+check() { # check DESCRIPTION COMMAND...
+  local what="$1"; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+wait_for() { # wait_for SECONDS COMMAND...
+  local until=$((SECONDS + $1)); shift
+  while [ "$SECONDS" -le "$until" ]; do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+for n in $(seq 200 249); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  export DISPLAY=":$n"
+  break
+done
+wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FEIL Xvfb startet ikke"; exit 1; }
+setxkbmap -layout no
+openbox >/dev/null 2>&1 &
+pids+=($!)
+trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 sh -c 'xwininfo -root -tree 2>/dev/null | grep -q "\"panel\": (\"panel\" \"trayer\")"' || fail "trayer startet"
+
+mkdir -p "$work/data" "$work/config" "$work/home" "$work/run"
+chmod 700 "$work/run"
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speech.raw"
+
+map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
+is_mapped() { [ "$(map_state "$1")" = IsViewable ]; }
+is_unmapped() { [ "$(map_state "$1")" = IsUnMapped ]; }
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
+active() { printf '%d' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')"; }
+tray_choose() { # tray_choose DOWNS: open the tray menu, move down, choose
+  local icon
+  icon="$(xdotool search --name '^Lumora – Skrivestøtte: ' 2>/dev/null | head -1)"
+  [ -n "$icon" ] || { fail "fant ikke ikonet i systemstatusfeltet"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$icon")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  sleep 0.6
+  local keys=()
+  for _ in $(seq "$1"); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+  sleep 0.5
+}
+
+# ---- the other program ----------------------------------------------------------------
+mkfifo "$work/editor.in"
+"$build/tests/lumora-test-text-editor" "Lumora testredigering" <"$work/editor.in" >"$work/editor.out" 2>&1 &
+pids+=($!)
+exec 7>"$work/editor.in"
+check "redigeringsvinduet kommer" wait_for 10 grep -q '^ready ' "$work/editor.out"
+editor="$(sed -n 's/^ready //p' "$work/editor.out" | head -1)"
+editor_cmd() { echo "$*" >&7; }
+buffer_is() { # buffer_is TEXT (escaped as the editor prints it)
+  local before
+  before="$(grep -c '^buffer ' "$work/editor.out")"
+  editor_cmd print
+  wait_for 2 sh -c "[ \$(grep -c '^buffer ' '$work/editor.out') -gt $before ]" || return 1
+  [ "$(grep '^buffer ' "$work/editor.out" | tail -1)" = "buffer $1" ]
+}
+
+# ---- the program ----------------------------------------------------------------------
+loaded="$work/loaded"
+: >"$loaded"
+LUMORA_LOADED_FD=9 "$build/lumora" 9>"$loaded" >"$work/program.out" 2>"$work/program.err" &
+program=$!
+pids+=($program)
+check "begge sidene er lastet" wait_for 15 sh -c "grep -q 'loaded main' '$loaded' && grep -q 'loaded caret-popup' '$loaded'"
+popup="$(xdotool search --name '^Lumora Skrivestøtte$' 2>/dev/null | head -1)"
+check "forslagsvinduet finnes og er skjult" sh -c "[ -n '$popup' ] && xwininfo -id '$popup' | grep -q IsUnMapped"
+check "verktøytipset sier Skrivestøtte: AV" wait_for 5 sh -c "xdotool search --name '^Lumora – Skrivestøtte: AV\$' >/dev/null"
+tray_choose 3
+check "skrivestøtte slått på fra systemstatusfeltet" wait_for 3 sh -c "xdotool search --name '^Lumora – Skrivestøtte: PÅ\$' >/dev/null"
+
+replace_round() { # replace_round TYPED EXPECTED_BUFFER
+  local typed="$1" expected="$2"
+  editor_cmd clipboard "forrige utklipp"
+  sleep 0.2
+  xdotool windowactivate --sync "$editor" >/dev/null 2>&1
+  editor_cmd focus
+  sleep 0.3
+  # The caret anchor is the pointer at the last key: rest it inside the editor.
+  xdotool mousemove 160 360
+  xdotool type --delay 40 "$typed"
+  check "«$typed»: forslagsvinduet vises" wait_for 3 is_mapped "$popup"
+  read -r px py pw ph <<<"$(geometry "$popup")"
+  check "«$typed»: forslagsvinduet står ved skrivemerket ($px,$py ${pw}x$ph)" \
+    sh -c "[ '$px' -ge 160 ] && [ '$px' -le 200 ] && [ '$py' -ge 380 ] && [ '$py' -le 420 ] && [ '$pw' = 480 ]"
+  check "«$typed»: fokus er fortsatt i redigeringsvinduet" [ "$(active)" = "$editor" ]
+  check "«$typed»: forslagsvinduet ligger over andre vinduer" sh -c "xprop -id '$popup' _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+  check "«$typed»: forslagsvinduet tar ikke tastaturet" sh -c "xprop -id '$popup' WM_HINTS | grep -q 'accepts input or input focus: False'"
+  sleep 0.8
+  /usr/bin/import -window root "$build/tests/popup-road-$typed.png" 2>/dev/null
+  xdotool key Down
+  sleep 0.3
+  xdotool key Tab
+  check "«$typed»: Tab bytter ordet (bufferen blir «$expected»)" wait_for 3 buffer_is "$expected"
+  check "«$typed»: forslagsvinduet skjules" wait_for 3 is_unmapped "$popup"
+  sleep 0.6
+  check "«$typed»: utklippstavlen fra før er tilbake" \
+    [ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "forrige utklipp" ]
+}
+
+replace_round skjole "skole "
+replace_round Skjole "skole Skole "
+check "ingen feil på standard feil" sh -c "! grep -q 'feil ved utklippstavle' '$work/program.err'"
+
+# ---- the selection read aloud -----------------------------------------------------------
+editor_cmd primary "Dette er markert tekst"
+sleep 0.2
+: >"$work/speech.raw"
+tray_choose 4
+check "markert tekst hentes fra PRIMARY" wait_for 5 grep -q '^primary-asked' "$work/editor.out"
+check "markert tekst leses opp (lyd til disk)" wait_for 15 sh -c "[ \$(stat -c %s '$work/speech.raw' 2>/dev/null || echo 0) -gt 10000 ]"
+check "bufferen er urørt av opplesingen" buffer_is "skole Skole "
+
+kill -0 "$program" || fail "programmet lever"
+if [ "$failures" -gt 0 ]; then
+  echo "--- program.err"; tail -20 "$work/program.err"
+  echo "--- editor.out"; tail -20 "$work/editor.out"
+  exit 1
+fi
+echo "alle sjekker bestått"
