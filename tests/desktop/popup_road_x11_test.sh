@@ -129,6 +129,75 @@ replace_round skjole "skole "
 replace_round Skjole "skole Skole "
 check "ingen feil på standard feil" sh -c "! grep -q 'feil ved utklippstavle' '$work/program.err'"
 
+# ---- layout changes leave nothing stale on screen ------------------------------------------
+IM_CONVERT=/usr/bin/convert-im6.q16
+[ -x "$IM_CONVERT" ] || IM_CONVERT=/usr/bin/convert
+main="$(xdotool search --name '^Lumora – Lese- og skrivestøtte$' 2>/dev/null | head -1)"
+shoot() { # shoot NAME: the whole screen, pointer parked in a corner
+  xdotool mousemove 2 898
+  sleep 1
+  /usr/bin/import -window root "$build/tests/popup-road-$1.png" 2>/dev/null
+}
+# black_below NAME X Y W BOTTOM: the screen from the main window's lower edge down to BOTTOM
+# (the old, larger layout's edge), across W pixels, holds no paint: under Xvfb without a
+# compositor an uncovered or transparent area is black.
+black_below() {
+  local name="$1" x="$2" w="$4" bottom="$5" y
+  read -r _ y _ h <<<"$(geometry "$main")"
+  local top=$((y + h - 4)) height=$((bottom - y - h + 4))
+  [ "$height" -gt 0 ] || return 0
+  local max
+  max="$("$IM_CONVERT" "$build/tests/popup-road-$name.png" -crop "${w}x${height}+${x}+${top}" +repage -format '%[fx:maxima]' info: 2>/dev/null)"
+  awk -v m="${max:-1}" 'BEGIN{exit !(m < 0.02)}'
+}
+# Nothing else on screen below the toolbar while its layouts change.
+xdotool windowminimize --sync "$editor" >/dev/null 2>&1 || xdotool windowunmap --sync "$editor"
+read -r mx my mw mh <<<"$(geometry "$main")"
+check "hovedvinduet er kompakt (${mw}x$mh)" [ "$mw" = 860 ]
+# Full layout by its expand button, then back to compact by its shrink button.
+xdotool mousemove $((mx + 787)) $((my + 31)) click 1
+check "utvid gir full visning 960 x 700" wait_for 5 sh -c "[ \"\$(xwininfo -id $main | awk '/Width:/{print \$2}')\" = 960 ]"
+read -r fx fy fw fh <<<"$(geometry "$main")"
+shoot main-full
+xdotool mousemove $((fx + 870)) $((fy + 46)) click 1
+check "krymp gir kompakt visning igjen" wait_for 5 sh -c "[ \"\$(xwininfo -id $main | awk '/Width:/{print \$2}')\" = 860 ]"
+shoot main-compact-after-full
+check "fra full til kompakt: ingenting gammelt står igjen under verktøylinjen" black_below main-compact-after-full "$fx" "$fy" "$fw" $((fy + fh))
+# The compact search list grows the window and shrinks it again.
+read -r mx my mw mh <<<"$(geometry "$main")"
+xdotool mousemove $((mx + 300)) $((my + 31)) click 1
+sleep 0.3
+xdotool type --delay 60 "skjole"
+check "søkelisten gjør vinduet høyere" wait_for 5 sh -c "[ \"\$(xwininfo -id $main | awk '/Height:/{print \$2}')\" -gt 200 ]"
+read -r _ _ _ dh <<<"$(geometry "$main")"
+shoot main-compact-list
+xdotool key ctrl+a BackSpace
+check "tom søkeboks gjør vinduet lavt igjen" wait_for 5 sh -c "[ \"\$(xwininfo -id $main | awk '/Height:/{print \$2}')\" -lt 120 ]"
+shoot main-compact-after-list
+check "fra søkeliste til kompakt: ingen gamle rader står igjen" black_below main-compact-after-list "$mx" "$my" "$mw" $((my + dh))
+
+# The popup switched to compact rows by its own button, with a click that takes no focus.
+xdotool windowmap --sync "$editor" >/dev/null 2>&1
+xdotool windowactivate --sync "$editor" >/dev/null 2>&1
+editor_cmd focus
+sleep 0.3
+xdotool mousemove 160 360
+xdotool type --delay 40 "skjole"
+check "forslagsvinduet vises igjen etter søkeboksen i hovedvinduet" wait_for 3 is_mapped "$popup"
+sleep 0.5
+read -r px py pw ph <<<"$(geometry "$popup")"
+xdotool mousemove $((px + 337)) $((py + 17)) click 1
+check "Kompakt-knappen gjør forslagsvinduet 270 bredt" wait_for 3 sh -c "[ \"\$(xwininfo -id $popup | awk '/Width:/{print \$2}')\" = 270 ]"
+check "klikk i forslagsvinduet tar ikke fokus" [ "$(active)" = "$editor" ]
+shoot popup-compact
+read -r px2 py2 pw2 ph2 <<<"$(geometry "$popup")"
+xdotool mousemove $((px2 + 129)) $((py2 + 17)) click 1
+check "Full-knappen gjør forslagsvinduet 480 bredt igjen" wait_for 3 sh -c "[ \"\$(xwininfo -id $popup | awk '/Width:/{print \$2}')\" = 480 ]"
+xdotool mousemove 160 360
+xdotool key Escape
+check "Escape skjuler forslagsvinduet" wait_for 3 is_unmapped "$popup"
+check "Escape la ikke noe inn i bufferen" buffer_is 'skole Skole skjole'
+
 # ---- the selection read aloud -----------------------------------------------------------
 editor_cmd primary "Dette er markert tekst"
 sleep 0.2
@@ -136,7 +205,7 @@ sleep 0.2
 tray_choose 4
 check "markert tekst hentes fra PRIMARY" wait_for 5 grep -q '^primary-asked' "$work/editor.out"
 check "markert tekst leses opp (lyd til disk)" wait_for 15 sh -c "[ \$(stat -c %s '$work/speech.raw' 2>/dev/null || echo 0) -gt 10000 ]"
-check "bufferen er urørt av opplesingen" buffer_is "skole Skole "
+check "bufferen er urørt av opplesingen" buffer_is "skole Skole skjole"
 
 kill -0 "$program" || fail "programmet lever"
 if [ "$failures" -gt 0 ]; then

@@ -78,6 +78,15 @@ describe('useLiveTypingPoll', () => {
     expect(fake.named('update_caret_popup').at(-1)).toMatchObject({ visible: true, count: 6 });
   });
 
+  it('keeps polling while the box is the active element of a window without the focus', async () => {
+    const view = render(<Poll enabled />);
+    act(() => view.getByLabelText('søk').focus());
+    const hasFocus = vi.spyOn(document, 'hasFocus').mockReturnValue(false);
+    await type('skjole');
+    expect(fake.named('update_caret_popup').at(-1)).toMatchObject({ visible: true, count: 6 });
+    hasFocus.mockRestore();
+  });
+
   it('speaks each newly chosen word once when navigating', async () => {
     render(<Poll enabled toggles={{ speakOnNavigate: true }} />);
     await type('sk');

@@ -35,7 +35,9 @@ export function useLiveTypingPoll({ enabled, languageFilter, featureToggles, spe
 
     let stopped = false;
     const tick = async () => {
-      if (document.activeElement?.id === SEARCH_INPUT_ID) {
+      // The box keeps being the active element while the user types in another program; it
+      // has the keyboard only while this window has the focus.
+      if (document.hasFocus() && document.activeElement?.id === SEARCH_INPUT_ID) {
         if (sent.length > 0 || lastWord !== null) {
           sent = [];
           lastWord = null;
