@@ -100,6 +100,25 @@ TEST_F(X11Clipboard, ThePrimarySelectionIsItsOwn) {
   EXPECT_EQ(owner->read_primary().value(), "markert");
 }
 
+TEST(X11WorkArea, IsTheMonitorCutByTheWindowManagersWorkArea) {
+  lumora::testing::XvfbServer server;
+  if (server.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  auto control = DisplayControl::connect(server.display().c_str());
+  ASSERT_TRUE(control);
+  auto whole = control->work_area_at(10, 10);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->x, 0);
+  EXPECT_EQ(whole->width, 1280);
+  EXPECT_EQ(whole->height, 1024);
+  // A panel of 40 pixels at the top, as a window manager announces it.
+  run("xprop -display " + server.display() + " -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '0, 40, 1280, 984'");
+  auto cut = control->work_area_at(10, 10);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->y, 40);
+  EXPECT_EQ(cut->height, 984);
+  EXPECT_EQ(cut->width, 1280);
+}
+
 TEST(TerminalClass, KnowsTheCommonTerminals) {
   struct Case {
     const char* instance;
