@@ -2,6 +2,7 @@
 // and three narrow buttons; full rows show the word with its badges and definition, then the
 // inspect and speak buttons. Every button acts on the primary mouse-down.
 
+import type { CSSProperties, ReactNode } from 'react';
 import { BookOpen, Plus, Volume2 } from 'lucide-react';
 import { ActionButton } from '../toolbar/press';
 import type { PredictionItem } from '../types';
@@ -44,7 +45,7 @@ export function CaretSuggestionRow({
   const shown = showSyllables ? splitSyllablesCompound(word) : word;
   const soundMatch = SOUND_MATCHES.has(item.matchReason);
   const borderColor = selected || soundMatch ? 'var(--brand-primary)' : 'var(--border-subtle)';
-  const rowStyle = {
+  const rowStyle: CSSProperties = {
     height: ROW_HEIGHT_PX,
     minHeight: ROW_HEIGHT_PX,
     maxHeight: ROW_HEIGHT_PX,
@@ -82,13 +83,7 @@ export function CaretSuggestionRow({
 
   if (compact) {
     return (
-      <div
-        role="option"
-        aria-selected={selected}
-        data-testid="caret-row"
-        style={rowStyle}
-        className="flex items-center gap-1 overflow-hidden rounded-lg border px-1"
-      >
+      <RowShell selected={selected} style={rowStyle}>
         <ActionButton
           stopPropagation
           lang={item.language === 'nno' ? 'nn' : 'nb'}
@@ -110,20 +105,14 @@ export function CaretSuggestionRow({
         </ActionButton>
         {inspectButton}
         {speakButton}
-      </div>
+      </RowShell>
     );
   }
 
   const showMatch = item.matchReason !== '' && item.matchReason !== 'Eksakt' && item.matchReason !== 'Prefiks';
   const definition = definitionLine(item.definition);
   return (
-    <div
-      role="option"
-      aria-selected={selected}
-      data-testid="caret-row"
-      style={rowStyle}
-      className="flex items-center gap-1 overflow-hidden rounded-lg border px-1"
-    >
+    <RowShell selected={selected} style={rowStyle}>
       <ActionButton
         stopPropagation
         lang={item.language === 'nno' ? 'nn' : 'nb'}
@@ -153,6 +142,20 @@ export function CaretSuggestionRow({
       </ActionButton>
       {inspectButton}
       {speakButton}
+    </RowShell>
+  );
+}
+
+function RowShell({ selected, style, children }: { selected: boolean; style: CSSProperties; children: ReactNode }) {
+  return (
+    <div
+      role="option"
+      aria-selected={selected}
+      data-testid="caret-row"
+      style={style}
+      className="flex items-center gap-1 overflow-hidden rounded-lg border px-1"
+    >
+      {children}
     </div>
   );
 }

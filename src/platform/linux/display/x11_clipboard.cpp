@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include "lib/unicode.h"
+#include "platform/linux/xcb_helpers.h"
 
 namespace lumora::platform::x11 {
 
@@ -27,19 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kReadTimeout = std::chrono::milliseconds(1000);
 // An INCR transfer to a requestor that stops taking pieces is dropped after this.
 constexpr auto kIncrTimeout = std::chrono::seconds(5);
-
-template <class T>
-struct FreeDeleter {
-  void operator()(T* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter<T>>;
-
-xcb_atom_t intern(xcb_connection_t* c, const char* name) {
-  Reply<xcb_intern_atom_reply_t> r(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 std::string latin1_to_utf8(const std::string& bytes) {
   std::string out;
@@ -356,12 +344,11 @@ std::unique_ptr<SelectionOwner> SelectionOwner::connect(const char* display_name
   auto impl = std::make_unique<Impl>();
   impl->c = c;
   impl->chunk = incr_chunk > 0 ? incr_chunk : 1;
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
-  if (!screens.data) return nullptr;
+  xcb_screen_t* screen = screen_of(c, screen_number);
+  if (!screen) return nullptr;
   impl->window = xcb_generate_id(c);
   const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, impl->window, screens.data->root, -10, -10, 1, 1, 0,
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, impl->window, screen->root, -10, -10, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
   impl->clipboard = intern(c, "CLIPBOARD");
   impl->targets = intern(c, "TARGETS");

@@ -13,23 +13,11 @@
 #include <xcb/xtest.h>
 
 #include "platform/linux/display/x11_clipboard.h"
+#include "platform/linux/xcb_helpers.h"
 
 namespace lumora::platform::x11 {
 
 namespace {
-
-template <class T>
-struct FreeDeleter {
-  void operator()(T* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter<T>>;
-
-xcb_atom_t intern(xcb_connection_t* c, const char* name) {
-  Reply<xcb_intern_atom_reply_t> r(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 // Key symbols (X11 keysymdef values).
 constexpr std::uint32_t kSymBackSpace = 0xff08;
@@ -75,12 +63,11 @@ std::unique_ptr<DisplayControl> DisplayControl::connect(const char* display_name
   }
   std::unique_ptr<DisplayControl> d(new DisplayControl());
   d->c_ = c;
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
-  if (!screens.data) return nullptr;
-  d->root_ = screens.data->root;
-  d->screen_width_ = screens.data->width_in_pixels;
-  d->screen_height_ = screens.data->height_in_pixels;
+  xcb_screen_t* screen = screen_of(c, screen_number);
+  if (!screen) return nullptr;
+  d->root_ = screen->root;
+  d->screen_width_ = screen->width_in_pixels;
+  d->screen_height_ = screen->height_in_pixels;
   d->net_active_window_ = intern(c, "_NET_ACTIVE_WINDOW");
   d->net_supporting_wm_check_ = intern(c, "_NET_SUPPORTING_WM_CHECK");
   d->net_workarea_ = intern(c, "_NET_WORKAREA");
