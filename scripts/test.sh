@@ -24,7 +24,8 @@ status=0
 # Tests without a display run in parallel; display and browser tests one at a time, since
 # they share the one screen.
 ctest --output-on-failure -j"$(nproc)" -LE 'x11|browser' || status=1
-if ctest -N -L 'x11|browser' | grep -q 'Test *#'; then
+# grep reads all of ctest's list: with pipefail an early exit (-q) fails the pipe by SIGPIPE.
+if ctest -N -L 'x11|browser' | grep 'Test *#' >/dev/null; then
   ctest --output-on-failure -j1 -L 'x11|browser' || status=1
 fi
 cd "$root"
