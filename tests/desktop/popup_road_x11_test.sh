@@ -193,10 +193,36 @@ shoot popup-compact
 read -r px2 py2 pw2 ph2 <<<"$(geometry "$popup")"
 xdotool mousemove $((px2 + 129)) $((py2 + 17)) click 1
 check "Full-knappen gjør forslagsvinduet 480 bredt igjen" wait_for 3 sh -c "[ \"\$(xwininfo -id $popup | awk '/Width:/{print \$2}')\" = 480 ]"
+# Dragged by its grip the popup pins where it was put; "Låst" lets it follow the caret again.
+read -r px py pw ph <<<"$(geometry "$popup")"
+xdotool mousemove $((px + 14)) $((py + 17)) mousedown 1
+sleep 0.2
+for step in 1 2 3 4 5 6; do xdotool mousemove $((px + 14 + step * 50)) $((py + 17 + step * 30)); sleep 0.05; done
+xdotool mouseup 1
+sleep 0.5
+read -r qx qy _ _ <<<"$(geometry "$popup")"
+check "draget flytter forslagsvinduet ($px,$py -> $qx,$qy)" sh -c "[ '$qx' -ge $((px + 200)) ] && [ '$qy' -ge $((py + 120)) ]"
+check "draget tok ikke fokus fra redigeringsvinduet" [ "$(active)" = "$editor" ]
 xdotool mousemove 160 360
 xdotool key Escape
 check "Escape skjuler forslagsvinduet" wait_for 3 is_unmapped "$popup"
 check "Escape la ikke noe inn i bufferen" buffer_is 'skole Skole skjole'
+xdotool type --delay 40 " skjole"
+check "forslagsvinduet vises igjen" wait_for 3 is_mapped "$popup"
+read -r rx ry _ _ <<<"$(geometry "$popup")"
+check "et låst forslagsvindu står der det ble satt ($rx,$ry)" sh -c "[ '$rx' = '$qx' ] && [ '$ry' = '$qy' ]"
+sleep 0.5
+xdotool mousemove $((rx + 445)) $((ry + 17)) click 1
+sleep 0.3
+xdotool mousemove 160 360
+xdotool key Escape
+wait_for 3 is_unmapped "$popup"
+xdotool type --delay 40 " skjole"
+check "forslagsvinduet vises etter opplåsing" wait_for 3 is_mapped "$popup"
+read -r sx sy _ _ <<<"$(geometry "$popup")"
+check "opplåst følger forslagsvinduet skrivemerket igjen ($sx,$sy)" sh -c "[ '$sx' -le 200 ] && [ '$sy' -le 420 ]"
+xdotool key Escape
+wait_for 3 is_unmapped "$popup"
 
 # ---- the selection read aloud -----------------------------------------------------------
 editor_cmd primary "Dette er markert tekst"
@@ -205,7 +231,7 @@ sleep 0.2
 tray_choose 4
 check "markert tekst hentes fra PRIMARY" wait_for 5 grep -q '^primary-asked' "$work/editor.out"
 check "markert tekst leses opp (lyd til disk)" wait_for 15 sh -c "[ \$(stat -c %s '$work/speech.raw' 2>/dev/null || echo 0) -gt 10000 ]"
-check "bufferen er urørt av opplesingen" buffer_is "skole Skole skjole"
+check "bufferen er urørt av opplesingen" buffer_is "skole Skole skjole skjole skjole"
 
 kill -0 "$program" || fail "programmet lever"
 if [ "$failures" -gt 0 ]; then
