@@ -92,6 +92,24 @@ TEST_F(X11Clipboard, ReadsWhatAnotherProgramOwnsAndLetsGoOfItsOwn) {
   std::remove(file.c_str());
 }
 
+TEST_F(X11Clipboard, ReadsAnotherProgramsTextInPieces) {
+  // Above the server's largest request, so the other program must send it by INCR.
+  const std::string big(17 * 1024 * 1024, 'x');
+  const std::string file = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/lumora-clip-big-" +
+                           std::to_string(::getpid());
+  {
+    FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fwrite(big.data(), 1, big.size(), f);
+    std::fclose(f);
+  }
+  xclip_in("clipboard", file);
+  std::remove(file.c_str());
+  auto r = owner->read();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r.value().size(), big.size());
+}
+
 TEST_F(X11Clipboard, ThePrimarySelectionIsItsOwn) {
   ASSERT_TRUE(owner->write("utklipp"));
   ASSERT_TRUE(owner->write_primary("markert"));

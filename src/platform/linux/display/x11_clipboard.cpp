@@ -51,7 +51,7 @@ struct SelectionOwner::Impl {
   xcb_window_t window = 0;
   std::size_t chunk = 0;
   xcb_atom_t clipboard = 0, primary = XCB_ATOM_PRIMARY, targets = 0, utf8 = 0, text_atom = 0, incr = 0,
-             multiple = 0, transfer_property = 0;
+             transfer_property = 0;
 
   struct Job {
     bool write = false;
@@ -355,7 +355,6 @@ std::unique_ptr<SelectionOwner> SelectionOwner::connect(const char* display_name
   impl->utf8 = intern(c, "UTF8_STRING");
   impl->text_atom = intern(c, "TEXT");
   impl->incr = intern(c, "INCR");
-  impl->multiple = intern(c, "MULTIPLE");
   impl->transfer_property = intern(c, "LUMORA_SELECTION");
   xcb_flush(c);
   if (pipe(impl->wake) != 0) return nullptr;
