@@ -1,5 +1,6 @@
 import { act, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
+import { ACCESSIBILITY_HINT } from '../hints';
 import { useAppSettings } from '../settings/useAppSettings';
 import { installFakeBridge, type FakeBridge } from '../test/fakeBridge';
 import { MainWindowApp } from './MainWindowApp';
@@ -213,6 +214,32 @@ describe('toolbar in the compact layout', () => {
     await settle();
     expect(screen.getByRole('tooltip')).toHaveTextContent('Ingen tekst er markert');
     await waitFor(() => expect(fake.named('set_pill_mode').at(-1)).toMatchObject({ compact: true, tooltipOpen: true }));
+  });
+});
+
+describe('reading the selection', () => {
+  it.each([
+    ['a long text shows its first 120 characters', () => ` ${'a'.repeat(130)} `, `«${'a'.repeat(120)}»`, 0],
+    ['a blank answer shows what to check on Linux', () => '  ', `«${ACCESSIBILITY_HINT}»`, 1],
+    ['a failure shows its text', () => Promise.reject('Ingen tekst er markert'), '«Ingen tekst er markert»', 0],
+  ])('%s', async (_name, answer, shown, refreshes) => {
+    localStorage.setItem('lumora-current-mode', 'full');
+    const fake = desktop({ speak_selected_text: answer });
+    render(<MainWindowApp />);
+    await settle();
+    fireEvent.mouseDown(screen.getByRole('button', { name: 'Les markert tekst' }), { button: 0 });
+    await settle();
+    expect(screen.getByRole('status')).toHaveTextContent(`Leser opp: ${shown}`);
+    expect(fake.named('refresh_accessibility_permission')).toHaveLength(refreshes);
+  });
+
+  it('names no other platform in the hint nor in the close button', async () => {
+    expect(ACCESSIBILITY_HINT).toMatch(/X11/);
+    desktop();
+    render(<MainWindowApp />);
+    await settle();
+    const close = screen.getByRole('button', { name: 'Lukk verktøylinje' }).getAttribute('title');
+    for (const text of [ACCESSIBILITY_HINT, close]) expect(text).not.toMatch(/System Settings|Privacy|macOS|Windows|Cmd|menylinje/);
   });
 });
 

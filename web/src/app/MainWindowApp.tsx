@@ -1,59 +1,57 @@
-// The main window: settings, layout (full, compact pill, micro logo), views, native events,
-// keyboard shortcuts and the start sequence.
+// The main window: settings, layout (full, compact pill, micro logo), views and the start sequence.
+// Its parts live beside it: windowState (the layout reducer), useExamStatus, useNativeEvents,
+// useReadAloud and useWindowLayout. A new view mounts in the render below, a new native event in
+// useNativeEvents.
 
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useReducer, useState } from 'react';
 import {
-  BUILT_IN_EXAM_STATUS,
   getAutostartStatus,
-  getExamStatus,
   hideWindow,
   insertWordIntoActiveApp,
   lookupWord,
   prepareForeignVoice,
-  quitApp,
   refreshAccessibilityPermission,
-  setPillWindowMode,
-  speakSelectedText,
-  speakText,
-  stopSpeech,
   toggleLiveTyping,
 } from '../bridge/commands';
-import { detectDesktopApp, errorText, listenNative } from '../bridge/native';
-import { isForeignLanguageCode, speechLanguage } from '../languages';
+import { detectDesktopApp } from '../bridge/native';
+import { isForeignLanguageCode } from '../languages';
 import { useDictionarySearch } from '../search/useDictionarySearch';
-import { KEYS, parseLayoutMode, parseOpenWordRequest, readStored, writeStored } from '../settings/storage';
+import { KEYS, parseLayoutMode, readStored } from '../settings/storage';
 import { useAppSettings } from '../settings/useAppSettings';
 import { useLiveTypingPoll } from '../caret/useLiveTypingPoll';
 import { InstallTipsBanner } from '../toolbar/InstallTipsBanner';
-import { SearchToolbar, type CompactOverlay, type StatusNotice } from '../toolbar/SearchToolbar';
-import type { ExamStatus } from '../types';
+import { SearchToolbar } from '../toolbar/SearchToolbar';
+import type { StatusNotice } from '../toolbar/useStatusTooltip';
 import { DictionaryView } from '../views/DictionaryView';
 import { HelpDialog, PrivacyDialog } from '../views/Dialogs';
 import { SettingsView } from '../views/SettingsView';
-import { initialLayout, layoutRequest, layoutToStore } from './layout';
+import { initialLayout } from './layout';
+import { useExamStatus } from './useExamStatus';
+import { useNativeEvents } from './useNativeEvents';
+import { useReadAloud } from './useReadAloud';
+import { useWindowLayout } from './useWindowLayout';
+import { windowReducer } from './windowState';
 
 export type DictionaryTab = 'definition' | 'inflection' | 'bilingual';
-export type View = 'dictionary' | 'settings';
-
-export const PREVIEW_LENGTH = 120;
-export const ACCESSIBILITY_HINT = 'Gi tilgang i System Settings → Privacy & Security → Accessibility';
+export type { View } from './windowState';
 
 export function MainWindowApp() {
+  // First, so its start request is the first the program sees.
+  const examStatus = useExamStatus();
   const settings = useAppSettings();
   const desktop = detectDesktopApp();
-  const [start] = useState(() => initialLayout(parseLayoutMode(readStored(KEYS.currentMode)), desktop, settings.startupMode));
+  const [state, dispatch] = useReducer(windowReducer, undefined, () => ({
+    ...initialLayout(parseLayoutMode(readStored(KEYS.currentMode)), desktop, settings.startupMode),
+    view: 'dictionary' as const,
+    settingsFromCompact: false,
+  }));
+  const { compactMode, microMode, view } = state;
 
   const [query, setQuery] = useState('');
   const [customWordsRev] = useState(0);
-  const [compactMode, setCompactMode] = useState(start.compactMode);
-  const [microMode, setMicroMode] = useState(start.microMode);
   const [activeTab, setActiveTab] = useState<DictionaryTab>('definition');
-  const [view, setView] = useState<View>('dictionary');
-  const [settingsFromCompact, setSettingsFromCompact] = useState(false);
   const [helpOpen, setHelpOpen] = useState(false);
   const [privacyOpen, setPrivacyOpen] = useState(false);
-  const [lastReadPreview, setLastReadPreview] = useState<string | null>(null);
-  const [examStatus, setExamStatus] = useState<ExamStatus>({ ...BUILT_IN_EXAM_STATUS });
   const [statusNotice, setStatusNotice] = useState<StatusNotice | null>(null);
 
   const dialogOpen = helpOpen || privacyOpen;
@@ -70,32 +68,19 @@ export function MainWindowApp() {
   useLiveTypingPoll({ enabled: settings.liveTypingEnabled, languageFilter: settings.languageFilter, featureToggles: settings.featureToggles, speechRateRef: settings.speechRateRef });
 
   const notify = useCallback((text: string) => setStatusNotice((n) => ({ id: (n?.id ?? 0) + 1, text })), []);
+  const reading = useReadAloud(settings, notify);
 
   // --- operations ---
 
-  const selectSuggestion = (word: string, language?: string) => {
-    setQuery(word);
-    void lookupWord(word, language || settings.languageFilter, examStatus.active).then((entry) => {
+  const showEntry = (word: string, language: string) => {
+    void lookupWord(word, language, examStatus.active).then((entry) => {
       if (entry) setSelectedEntry(entry);
     });
   };
 
-  const showSettings = () => {
-    setSettingsFromCompact(compactMode);
-    setMicroMode(false);
-    setCompactMode(false);
-    setView('settings');
-  };
-
-  const closeSettings = () => {
-    setView('dictionary');
-    if (settingsFromCompact) setCompactMode(true);
-    setSettingsFromCompact(false);
-  };
-
-  const openSettings = () => {
-    if (view === 'settings' && !compactMode) closeSettings();
-    else showSettings();
+  const selectSuggestion = (word: string, language?: string) => {
+    setQuery(word);
+    showEntry(word, language || settings.languageFilter);
   };
 
   const enterMicro = () => {
@@ -105,87 +90,22 @@ export function MainWindowApp() {
       void hideWindow();
       return;
     }
-    setCompactMode(true);
-    setMicroMode(true);
+    dispatch({ type: 'enterMicro' });
   };
-
-  const ops = {
-    selectSuggestion,
-    // The tray's settings item only ever opens settings.
-    openSettingsFromTray: () => {
-      if (!(view === 'settings' && !compactMode)) showSettings();
-    },
-    closeSettings,
-    readSelection: async () => {
-      try {
-        const text = ((await speakSelectedText(settings.speechRateRef.current, speechLanguage(settings.activeForeignLang))) ?? '').trim();
-        if (text !== '') {
-          setLastReadPreview(text.slice(0, PREVIEW_LENGTH));
-        } else {
-          void refreshAccessibilityPermission();
-          setLastReadPreview(ACCESSIBILITY_HINT);
-        }
-      } catch (err) {
-        const message = errorText(err, 'Feil: Kunne ikke lese markert tekst.');
-        setLastReadPreview(message);
-        notify(message);
-      }
-    },
-    stopSpeech: () => {
-      setLastReadPreview(null);
-      void stopSpeech();
-    },
-    escape: () => {
-      if (view === 'settings') closeSettings();
-      else if (settings.startupMode === 'tray' && !dialogOpen) void hideWindow();
-    },
-    openWord: (word: string, lang: string) => {
-      setMicroMode(false);
-      setCompactMode(false);
-      setView('dictionary');
-      setActiveTab('definition');
-      setQuery(word);
-      void lookupWord(word, lang, examStatus.active).then((entry) => {
-        if (entry) setSelectedEntry(entry);
-      });
-    },
-  };
-  const opsRef = useRef(ops);
-  opsRef.current = ops;
 
   const expandFromCompact = (word?: string, language?: string) => {
-    setMicroMode(false);
-    setCompactMode(false);
-    setView('dictionary');
+    dispatch({ type: 'expand' });
     if (word) selectSuggestion(word, language);
   };
 
-  const toggleCompact = () => {
-    setMicroMode(false);
-    setCompactMode((c) => !c);
-    setView('dictionary');
-  };
-
   const closeToolbar = () => {
-    if (view === 'settings' && settingsFromCompact) {
-      setView('dictionary');
-      setCompactMode(true);
-      setSettingsFromCompact(false);
-    }
-    if (examStatus.sebDetected) {
-      setCompactMode(true);
-      setMicroMode(true);
-    } else {
-      void hideWindow();
-    }
+    dispatch({ type: 'closeToolbar', sebDetected: examStatus.sebDetected });
+    if (!examStatus.sebDetected) void hideWindow();
   };
 
   const changeQuery = (text: string) => {
     setQuery(text);
-    if (text.trim() !== '' && view === 'settings') {
-      setView('dictionary');
-      setSettingsFromCompact(false);
-    }
+    if (text.trim() !== '') dispatch({ type: 'queryTyped' });
   };
 
   const selectForeignLanguage = (code: string) => {
@@ -205,99 +125,39 @@ export function MainWindowApp() {
     });
   };
 
-  const speak = (text: string, lang = 'no') => {
-    setLastReadPreview(text.slice(0, PREVIEW_LENGTH));
-    void speakText(text, settings.speechRateRef.current, lang);
-  };
-
-  const firstLayout = useRef(true);
-  const layoutApplied = useRef(false);
-  const compactOverlayChange = (overlay: CompactOverlay) => {
-    if (!compactMode || microMode || dialogOpen) return;
-    // A window hidden at start in start mode "tray" gets no size until its first layout.
-    if (settings.startupMode === 'tray' && !layoutApplied.current) return;
-    void setPillWindowMode({ compact: true, micro: false, ...overlay, alwaysOnTopFull: alwaysOnTop });
-  };
+  useNativeEvents(settings, {
+    openSettingsFromTray: () => dispatch({ type: 'openSettingsFromTray' }),
+    readSelection: () => void reading.readSelection(),
+    escape: () => {
+      if (view === 'settings') dispatch({ type: 'closeSettings' });
+      else if (settings.startupMode === 'tray' && !dialogOpen) void hideWindow();
+    },
+    openWord: (word, lang) => {
+      dispatch({ type: 'expand' });
+      setActiveTab('definition');
+      setQuery(word);
+      showEntry(word, lang);
+    },
+  });
 
   // --- start sequence ---
 
   // Runs before the children's effects, so the start requests are the first the program sees.
   useLayoutEffect(() => {
-    void getExamStatus().then(setExamStatus);
     void getAutostartStatus().then(settings.setAutostartState);
     void toggleLiveTyping(settings.liveTypingEnabled);
     if (settings.startupMode === 'tray') void hideWindow();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  useEffect(() => {
-    const releases = [
-      listenNative('lumora://open-settings', () => opsRef.current.openSettingsFromTray()),
-      listenNative('lumora://live-typing-toggled', (on) => {
-        if (typeof on === 'boolean') settings.setLiveTypingEnabled(on);
-      }),
-      listenNative('lumora://set-language', (code) => {
-        if (typeof code !== 'string' || code === '') return;
-        if (code === 'nb') settings.onChangeLanguageFilter('nob');
-        else if (code === 'nn') settings.onChangeLanguageFilter('nno');
-        else if (code === 'all') settings.onChangeLanguageFilter('all');
-        else settings.setActiveForeignLang(code);
-      }),
-      listenNative('lumora://speak-selection', () => void opsRef.current.readSelection()),
-      listenNative('lumora://speech-stopped', () => void stopSpeech()),
-      listenNative('lumora-reopen-activate', () => void getExamStatus().then(setExamStatus)),
-    ];
-
-    const onKey = (e: KeyboardEvent) => {
-      if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'q') {
-        e.preventDefault();
-        void quitApp();
-      } else if (e.key === 'Escape') {
-        opsRef.current.escape();
-      }
-    };
-    const onStorage = (e: StorageEvent) => {
-      if (e.key !== KEYS.openWordRequest || !e.newValue) return;
-      const request = parseOpenWordRequest(e.newValue);
-      if (request) opsRef.current.openWord(request.word, request.lang);
-    };
-    window.addEventListener('keydown', onKey);
-    window.addEventListener('storage', onStorage);
-    return () => {
-      for (const release of releases) release();
-      window.removeEventListener('keydown', onKey);
-      window.removeEventListener('storage', onStorage);
-    };
-    // The settings' setters are stable; everything else is read through opsRef.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, []);
-
-  // --- layout ---
-
-  useEffect(() => {
-    const first = firstLayout.current;
-    firstLayout.current = false;
-    // Start mode "tray" keeps the window hidden: its first layout is not applied.
-    if (first && settings.startupMode === 'tray') return;
-    layoutApplied.current = true;
-    void setPillWindowMode(layoutRequest({ compactMode, microMode }, dialogOpen, alwaysOnTop));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [compactMode, microMode, alwaysOnTop, dialogOpen]);
-
-  useEffect(() => {
-    if (view === 'settings' && settingsFromCompact) return;
-    writeStored(KEYS.currentMode, layoutToStore({ compactMode, microMode }));
-  }, [compactMode, microMode, view, settingsFromCompact]);
-
-  useEffect(() => {
-    if (examStatus.sebDetected && !compactMode) setCompactMode(true);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [examStatus.sebDetected]);
-
-  const overlay = compactMode && !dialogOpen;
-  useEffect(() => {
-    document.documentElement.classList.toggle('lumora-overlay', overlay);
-  }, [overlay]);
+  const compactOverlayChange = useWindowLayout({
+    state,
+    dispatch,
+    startupMode: settings.startupMode,
+    dialogOpen,
+    alwaysOnTop,
+    sebDetected: examStatus.sebDetected,
+  });
 
   // --- render ---
 
@@ -310,6 +170,7 @@ export function MainWindowApp() {
       : (search.selectedEntry?.word ?? null);
   const bilingualTabLabel = `Oversettelse (${settings.enabledForeignLangs.length} valgte språk)`;
 
+  const overlay = compactMode && !dialogOpen;
   const rootClass = overlay
     ? microMode
       ? 'flex h-full w-full items-center justify-center overflow-hidden bg-transparent p-0'
@@ -339,22 +200,19 @@ export function MainWindowApp() {
           settings={settings}
           alwaysOnTop={alwaysOnTop}
           settingsOpen={view === 'settings'}
-          lastReadPreview={lastReadPreview}
+          lastReadPreview={reading.lastReadPreview}
           statusNotice={statusNotice}
           onEnterMicro={enterMicro}
-          onLeaveMicro={() => {
-            setMicroMode(false);
-            setCompactMode(true);
-          }}
+          onLeaveMicro={() => dispatch({ type: 'leaveMicro' })}
           onSelectSuggestion={selectSuggestion}
           onExpandFromCompact={expandFromCompact}
           onInsertWord={insertWord}
-          onSpeak={speak}
-          onReadSelection={() => void ops.readSelection()}
-          onStopSpeech={ops.stopSpeech}
-          onOpenSettings={openSettings}
+          onSpeak={reading.speak}
+          onReadSelection={() => void reading.readSelection()}
+          onStopSpeech={reading.stopSpeech}
+          onOpenSettings={() => dispatch({ type: 'toggleSettings' })}
           onOpenHelp={() => setHelpOpen(true)}
-          onToggleCompact={toggleCompact}
+          onToggleCompact={() => dispatch({ type: 'toggleCompact' })}
           onToggleAlwaysOnTop={() => settings.onToggleAlwaysOnTopFull(!settings.alwaysOnTopFull)}
           onClose={closeToolbar}
           onSelectForeignLanguage={selectForeignLanguage}
@@ -363,8 +221,8 @@ export function MainWindowApp() {
         {!compactMode &&
           (view === 'settings' ? (
             <SettingsView
-              onCloseSettings={closeSettings}
-              onShowDictionary={() => setView('dictionary')}
+              onCloseSettings={() => dispatch({ type: 'closeSettings' })}
+              onShowDictionary={() => dispatch({ type: 'showDictionary' })}
               onOpenHelp={() => setHelpOpen(true)}
             />
           ) : (

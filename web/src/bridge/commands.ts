@@ -1,7 +1,7 @@
 // One wrapper per native command. Each asks detectDesktopApp first; in a plain browser it answers
-// from the page itself. Most wrappers swallow a failed command and answer a fallback; the few whose
-// callers show the error (reading the selection, dictation, saving audio, applying an update)
-// pass the rejection on.
+// from the page itself. Most wrappers swallow a failed command and answer a fallback (askHost); the
+// few whose callers show the error (reading the selection, dictation, saving audio, applying an
+// update) pass the rejection on.
 
 import { APP_VERSION, DOWNLOAD_PAGE_URL } from '../config';
 import { lookupCustomWord } from '../customWords';
@@ -35,28 +35,38 @@ import {
 } from './localService';
 import { detectDesktopApp, invokeNative } from './native';
 
+/**
+ * Asks the host for a command; a failed command, or a page outside the desktop program, answers
+ * the fallback instead. Wrappers whose browser answer differs from their failure answer check
+ * detectDesktopApp themselves first.
+ */
+async function askHost<T>(
+  name: string,
+  args: Record<string, unknown> | undefined,
+  fallback: (err?: unknown) => T | Promise<T>,
+): Promise<T> {
+  if (!detectDesktopApp()) return fallback();
+  try {
+    return await invokeNative<T>(name, args);
+  } catch (err) {
+    return fallback(err);
+  }
+}
+
+/** askHost for commands that answer a flag: anything but true counts as false. */
+async function askHostFlag(name: string, args: Record<string, unknown> | undefined, fallback: () => boolean): Promise<boolean> {
+  return (await askHost<boolean>(name, args, fallback)) === true;
+}
+
 // --- lexicon ---
 
 export async function predictWords(query: string, language = 'all'): Promise<PredictionItem[]> {
-  if (detectDesktopApp()) {
-    try {
-      return await invokeNative<PredictionItem[]>('predict_words', { query, language });
-    } catch {
-      return predictLocal(query, language);
-    }
-  }
-  return (await servicePredict(query, language)) ?? predictLocal(query, language);
+  if (!detectDesktopApp()) return (await servicePredict(query, language)) ?? predictLocal(query, language);
+  return askHost('predict_words', { query, language }, () => predictLocal(query, language));
 }
 
 export async function searchFulltext(query: string, language = 'all'): Promise<PredictionItem[]> {
-  if (detectDesktopApp()) {
-    try {
-      return await invokeNative<PredictionItem[]>('search_fulltext', { query, language });
-    } catch {
-      return searchFulltextLocal(query, language);
-    }
-  }
-  return searchFulltextLocal(query, language);
+  return askHost('search_fulltext', { query, language }, () => searchFulltextLocal(query, language));
 }
 
 function withCrossRefs(entry: LexiconEntry): LexiconEntry {
@@ -68,14 +78,9 @@ function withCrossRefs(entry: LexiconEntry): LexiconEntry {
 export async function lookupWord(word: string, language = 'all', examActive = true): Promise<LexiconEntry | null> {
   const custom = lookupCustomWord(word, examActive);
   if (custom) return custom;
-  if (detectDesktopApp()) {
-    try {
-      const entry = await invokeNative<LexiconEntry | null>('lookup_word', { word, language });
-      if (entry) return withCrossRefs(entry);
-    } catch {
-      // the page's engine answers instead
-    }
-  }
+  // A failed or empty answer leaves it to the page's engine.
+  const entry = await askHost<LexiconEntry | null>('lookup_word', { word, language }, () => null);
+  if (entry) return withCrossRefs(entry);
   const local = lookupLocal(word, language);
   if (local) return withCrossRefs(local);
   // The desktop program serves no local service on its own origin, so only a browser asks it.
@@ -87,14 +92,8 @@ export async function lookupWord(word: string, language = 'all', examActive = tr
 }
 
 export async function lookupBilingual(query: string, targetLang = 'all'): Promise<BilingualEntry[]> {
-  if (detectDesktopApp()) {
-    try {
-      return await invokeNative<BilingualEntry[]>('lookup_bilingual', { query, targetLang });
-    } catch {
-      return lookupBilingualLocal(query, targetLang);
-    }
-  }
-  return (await serviceBilingual(query, targetLang)) ?? lookupBilingualLocal(query, targetLang);
+  if (!detectDesktopApp()) return (await serviceBilingual(query, targetLang)) ?? lookupBilingualLocal(query, targetLang);
+  return askHost('lookup_bilingual', { query, targetLang }, () => lookupBilingualLocal(query, targetLang));
 }
 
 // --- speech ---
@@ -106,15 +105,8 @@ async function speakInBrowser(text: string, rate: number, lang: string): Promise
 
 export async function speakText(text: string, rate = 0.95, lang = 'no'): Promise<void> {
   if (text.trim() === '') return;
-  if (detectDesktopApp()) {
-    try {
-      await invokeNative('speak_text', { text, rate, lang });
-      return;
-    } catch {
-      // falls through to the browser's ways of speaking
-    }
-  }
-  await speakInBrowser(text, rate, lang);
+  // A failed command falls back to the browser's ways of speaking.
+  await askHost<void>('speak_text', { text, rate, lang }, () => speakInBrowser(text, rate, lang));
 }
 
 /** Reads the selected text aloud and answers it. A native failure reaches the caller. */
@@ -150,47 +142,25 @@ export async function speakClipboard(rate = 0.95, lang = 'no'): Promise<string> 
 }
 
 export async function stopSpeech(): Promise<void> {
-  if (detectDesktopApp()) {
-    try {
-      await invokeNative('stop_speech');
-      return;
-    } catch {
-      // falls through
-    }
-  }
-  await serviceStop();
-  cancelBrowserSpeech();
+  await askHost<void>('stop_speech', undefined, async () => {
+    await serviceStop();
+    cancelBrowserSpeech();
+  });
 }
 
 export async function getSpeechPlaybackState(): Promise<SpeechPlaybackState> {
-  if (detectDesktopApp()) {
-    try {
-      return await invokeNative<SpeechPlaybackState>('get_speech_playback_state');
-    } catch {
-      // falls through
-    }
-  }
-  return browserSpeechState();
+  return askHost('get_speech_playback_state', undefined, browserSpeechState);
 }
 
 export async function togglePauseSpeech(): Promise<boolean> {
-  if (detectDesktopApp()) {
-    try {
-      return (await invokeNative<boolean>('toggle_pause_speech')) === true;
-    } catch {
-      return false;
-    }
-  }
-  return toggleBrowserPause();
+  if (!detectDesktopApp()) return toggleBrowserPause();
+  return askHostFlag('toggle_pause_speech', undefined, () => false);
 }
 
 export async function prepareForeignVoice(lang: string): Promise<void> {
   if (!detectDesktopApp() || lang === '' || lang === 'no' || lang === 'all') return;
-  try {
-    await invokeNative('prepare_foreign_voice', { lang });
-  } catch {
-    // a voice that cannot be prepared is fetched when it is first used
-  }
+  // A voice that cannot be prepared is fetched when it is first used.
+  await askHost<void>('prepare_foreign_voice', { lang }, () => {});
 }
 
 export async function startDictation(lang = 'no'): Promise<DictationStartResult> {
@@ -217,32 +187,16 @@ export async function saveSpeechToFile(text: string, rate = 1, lang = 'no'): Pro
 // --- live typing and the caret popup ---
 
 export async function getLiveTypingState(): Promise<LiveTypingState | null> {
-  if (!detectDesktopApp()) return null;
-  try {
-    return await invokeNative<LiveTypingState>('get_live_typing_state');
-  } catch {
-    return null;
-  }
+  return askHost<LiveTypingState | null>('get_live_typing_state', undefined, () => null);
 }
 
 export async function toggleLiveTyping(enabled: boolean): Promise<LiveTypingState | null> {
-  if (!detectDesktopApp()) return null;
-  try {
-    return await invokeNative<LiveTypingState>('toggle_live_typing', { enabled });
-  } catch {
-    return null;
-  }
+  return askHost<LiveTypingState | null>('toggle_live_typing', { enabled }, () => null);
 }
 
 /** Types the word into the active program; in a browser it goes to the clipboard. */
 export async function insertWordIntoActiveApp(word: string): Promise<boolean> {
-  if (detectDesktopApp()) {
-    try {
-      return (await invokeNative<boolean>('insert_word_into_active_app', { word })) === true;
-    } catch {
-      return false;
-    }
-  }
+  if (detectDesktopApp()) return askHostFlag('insert_word_into_active_app', { word }, () => false);
   try {
     if (!navigator.clipboard?.writeText) return false;
     await navigator.clipboard.writeText(word);
@@ -254,11 +208,7 @@ export async function insertWordIntoActiveApp(word: string): Promise<boolean> {
 
 export async function refreshAccessibilityPermission(): Promise<boolean> {
   if (!detectDesktopApp()) return true;
-  try {
-    return (await invokeNative<boolean>('refresh_accessibility_permission')) === true;
-  } catch {
-    return false;
-  }
+  return askHostFlag('refresh_accessibility_permission', undefined, () => false);
 }
 
 export interface CaretPopupUpdate {
@@ -269,21 +219,12 @@ export interface CaretPopupUpdate {
 }
 
 export async function updateCaretPopup({ visible, count, words, compact }: CaretPopupUpdate): Promise<void> {
-  if (!detectDesktopApp()) return;
-  try {
-    await invokeNative('update_caret_popup', { visible, count, words, compact });
-  } catch {
-    // the popup keeps what it shows
-  }
+  // On failure the popup keeps what it shows.
+  await askHost<void>('update_caret_popup', { visible, count, words, compact }, () => {});
 }
 
 export async function setCaretPopupPinned(pinned: boolean): Promise<void> {
-  if (!detectDesktopApp()) return;
-  try {
-    await invokeNative('set_caret_popup_pinned', { pinned });
-  } catch {
-    // ignored
-  }
+  await askHost<void>('set_caret_popup_pinned', { pinned }, () => {});
 }
 
 // --- windows ---
@@ -307,38 +248,21 @@ export async function setPillWindowMode({
   alwaysOnTopFull = true,
   visibleButtons,
 }: PillWindowMode): Promise<void> {
-  if (!detectDesktopApp()) return;
-  try {
-    await invokeNative('set_pill_mode', {
-      compact,
-      dropdownOpen,
-      micro,
-      suggestionCount,
-      tooltipOpen,
-      alwaysOnTopFull,
-      visibleButtons,
-    });
-  } catch (err) {
-    console.error('[setPillWindowMode] Error:', err);
-  }
+  await askHost<void>(
+    'set_pill_mode',
+    { compact, dropdownOpen, micro, suggestionCount, tooltipOpen, alwaysOnTopFull, visibleButtons },
+    (err) => {
+      if (err !== undefined) console.error('[setPillWindowMode] Error:', err);
+    },
+  );
 }
 
 export async function hideWindow(): Promise<void> {
-  if (!detectDesktopApp()) return;
-  try {
-    await invokeNative('hide_window');
-  } catch {
-    // ignored
-  }
+  await askHost<void>('hide_window', undefined, () => {});
 }
 
 export async function startWindowDrag(): Promise<void> {
-  if (!detectDesktopApp()) return;
-  try {
-    await invokeNative('start_window_drag');
-  } catch {
-    // ignored
-  }
+  await askHost<void>('start_window_drag', undefined, () => {});
 }
 
 export async function quitApp(): Promise<void> {
@@ -346,33 +270,20 @@ export async function quitApp(): Promise<void> {
     window.close();
     return;
   }
-  try {
-    await invokeNative('quit_app');
-  } catch {
-    // ignored
-  }
+  await askHost<void>('quit_app', undefined, () => {});
 }
 
 // --- autostart ---
 
 export async function getAutostartStatus(): Promise<boolean> {
   if (!detectDesktopApp()) return parseFlagOn(readStored(KEYS.autostart));
-  try {
-    return (await invokeNative<boolean>('get_autostart_status')) === true;
-  } catch {
-    return false;
-  }
+  return askHostFlag('get_autostart_status', undefined, () => false);
 }
 
 /** Answers the new state; the mirror key is written first, on the desktop too. */
 export async function setAutostart(enable: boolean): Promise<boolean> {
   writeStored(KEYS.autostart, enable ? 'true' : 'false');
-  if (!detectDesktopApp()) return enable;
-  try {
-    return (await invokeNative<boolean>('set_autostart', { enable })) === true;
-  } catch {
-    return enable;
-  }
+  return askHostFlag('set_autostart', { enable }, () => enable);
 }
 
 // --- exam mode and updates ---
@@ -386,12 +297,7 @@ export const BUILT_IN_EXAM_STATUS: Readonly<ExamStatus> = Object.freeze({
 });
 
 export async function getExamStatus(): Promise<ExamStatus> {
-  if (!detectDesktopApp()) return { ...BUILT_IN_EXAM_STATUS };
-  try {
-    return await invokeNative<ExamStatus>('get_exam_status');
-  } catch {
-    return { ...BUILT_IN_EXAM_STATUS };
-  }
+  return askHost<ExamStatus>('get_exam_status', undefined, () => ({ ...BUILT_IN_EXAM_STATUS }));
 }
 
 export const FALLBACK_UPDATE_STATUS: Readonly<UpdateStatus> = Object.freeze({
@@ -431,11 +337,7 @@ async function versionFileStatus(): Promise<UpdateStatus> {
 /** Both update commands answer the same way: a browser reads the version file, a failure the built-in status. */
 async function updateStatusCommand(name: 'get_update_status' | 'check_for_updates_now'): Promise<UpdateStatus> {
   if (!detectDesktopApp()) return versionFileStatus();
-  try {
-    return await invokeNative<UpdateStatus>(name);
-  } catch {
-    return { ...FALLBACK_UPDATE_STATUS };
-  }
+  return askHost<UpdateStatus>(name, undefined, () => ({ ...FALLBACK_UPDATE_STATUS }));
 }
 
 export const getUpdateStatus = (): Promise<UpdateStatus> => updateStatusCommand('get_update_status');
@@ -465,12 +367,5 @@ function openInBrowser(url: string): boolean {
 }
 
 export async function openExternalUrl(url: string): Promise<boolean> {
-  if (detectDesktopApp()) {
-    try {
-      return (await invokeNative<boolean>('open_external_url', { url })) === true;
-    } catch {
-      return openInBrowser(url);
-    }
-  }
-  return openInBrowser(url);
+  return askHostFlag('open_external_url', { url }, () => openInBrowser(url));
 }

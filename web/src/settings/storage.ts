@@ -66,37 +66,28 @@ export const DEFAULT_FEATURE_TOGGLES: Readonly<FeatureToggles> = Object.freeze({
   liveTypingSuggestionCount: 6,
 });
 
-export function readStored(key: string): string | null {
+type StorageArea = 'localStorage' | 'sessionStorage';
+
+function readArea(area: StorageArea, key: string): string | null {
   try {
-    return window.localStorage.getItem(key);
+    return window[area].getItem(key);
   } catch {
     return null;
   }
 }
 
-export function writeStored(key: string, value: string): void {
+function writeArea(area: StorageArea, key: string, value: string): void {
   try {
-    window.localStorage.setItem(key, value);
+    window[area].setItem(key, value);
   } catch {
     // A full or blocked storage loses the setting, never the page.
   }
 }
 
-export function readSession(key: string): string | null {
-  try {
-    return window.sessionStorage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-
-export function writeSession(key: string, value: string): void {
-  try {
-    window.sessionStorage.setItem(key, value);
-  } catch {
-    // ignored, as for local storage
-  }
-}
+export const readStored = (key: string): string | null => readArea('localStorage', key);
+export const writeStored = (key: string, value: string): void => writeArea('localStorage', key, value);
+export const readSession = (key: string): string | null => readArea('sessionStorage', key);
+export const writeSession = (key: string, value: string): void => writeArea('sessionStorage', key, value);
 
 const STARTUP_MODES: readonly StartupMode[] = ['pill', 'logo', 'full', 'tray'];
 const LAYOUT_MODES: readonly LayoutMode[] = ['micro', 'pill', 'full'];

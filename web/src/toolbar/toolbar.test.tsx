@@ -1,13 +1,15 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { ACCESSIBILITY_HINT } from '../hints';
 import { DEFAULT_FEATURE_TOGGLES } from '../settings/storage';
 import { installFakeBridge } from '../test/fakeBridge';
 import { AppLogo } from './AppLogo';
 import { LanguageFlag } from './LanguageFlag';
 import { LanguagePicker, pickerShortLabel } from './LanguagePicker';
 import { ActionButton, useDragOrClick } from './press';
-import { searchPlaceholder, speakButtonWord } from './SearchToolbar';
-import { textToSave, visibleButtonCount } from './ToolbarButtons';
+import { searchPlaceholder, speakButtonWord } from './searchText';
+import { textToSave } from './buttons/SaveAudioButton';
+import { visibleButtonCount } from './buttons/visibleButtons';
 
 afterEach(() => vi.useRealTimers());
 
@@ -65,7 +67,7 @@ describe('labels', () => {
 
   it('saves the last read text unless it is a status or error text', () => {
     expect(textToSave('Dette leste jeg', 'ord')).toBe('Dette leste jeg');
-    expect(textToSave('Gi tilgang i System Settings → Privacy & Security → Accessibility', 'ord')).toBe('ord');
+    expect(textToSave(ACCESSIBILITY_HINT, 'ord')).toBe('ord');
     expect(textToSave('Feil: noe gikk galt', 'ord')).toBe('ord');
     expect(textToSave(null, 'ord')).toBe('ord');
   });

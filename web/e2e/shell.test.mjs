@@ -1,117 +1,13 @@
-// End-to-end checks of the built page in Debian's Chromium: browser mode against a local static
+// End-to-end checks of the page shell in Debian's Chromium: browser mode against a local static
 // server, desktop mode through a fake bridge that records the commands the page sends.
 // Screenshots of the three layouts (light and dark) go to test-results/.
 
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from './server.mjs';
+import { usePage } from './harness.mjs';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const dist = join(here, '..', 'dist');
-const results = join(here, '..', 'test-results');
-const CHROMIUM = process.env.LUMORA_CHROMIUM ?? '/usr/bin/chromium';
-
-let server;
-let context;
-let profile;
-let fakeBridge;
-
-before(async () => {
-  assert.ok(existsSync(join(dist, 'index.html')), 'dist/index.html is missing: run npm run build first');
-  await mkdir(results, { recursive: true });
-  fakeBridge = await readFile(join(here, 'fakeBridge.js'), 'utf8');
-  server = await startServer(dist);
-  profile = await mkdtemp(join(tmpdir(), 'lumora-e2e-'));
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-    viewport: { width: 960, height: 700 },
-  });
-});
-
-after(async () => {
-  await context?.close();
-  await server?.close();
-  if (profile) await rm(profile, { recursive: true, force: true });
-});
-
-/** Window size the host gives each layout (the same rules as the native side). */
-function windowSizeFor(a) {
-  if (a.micro) return { width: 64, height: 64 };
-  if (!a.compact) return { width: 960, height: 700 };
-  let h = 66;
-  if (a.dropdownOpen) h = 480;
-  else if ((a.suggestionCount ?? 0) > 0) h = Math.min(a.suggestionCount, 18) * 44 + 132 + (a.tooltipOpen ? 40 : 0);
-  else if (a.tooltipOpen) h = 108;
-  return { width: 860, height: h };
-}
-
-/** A new page with empty storage (plus a seed), in browser mode or with the fake bridge. */
-async function openPage({ desktop, seed = {}, answers = {}, query = '' }) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(`${server.base}/__blank.html`);
-  await page.evaluate((s) => {
-    localStorage.clear();
-    sessionStorage.clear();
-    for (const [k, v] of Object.entries(s)) localStorage.setItem(k, v);
-  }, seed);
-  if (desktop) {
-    await page.addInitScript((a) => {
-      window.__FAKE_SEED__ = a;
-    }, answers);
-    await page.addInitScript(fakeBridge);
-  }
-  await page.goto(`${server.base}/index.html${query}`);
-  page.errors = errors;
-  return page;
-}
-
-const calls = (page) => page.evaluate(() => window.__fake.calls.map(({ name, args }) => ({ name, args })));
-const callsNamed = async (page, name) => (await calls(page)).filter((c) => c.name === name);
-const clearCalls = (page) => page.evaluate(() => window.__fake.calls.splice(0));
-const lastPill = async (page) => (await callsNamed(page, 'set_pill_mode')).at(-1)?.args;
-
-/** Sizes the viewport as the host sizes the window after the newest layout request. */
-async function followWindow(page) {
-  const args = await lastPill(page);
-  if (args) await page.setViewportSize(windowSizeFor(args));
-}
-
-async function waitForCall(page, name, predicate = () => true) {
-  await page.waitForFunction(
-    ([n, p]) => window.__fake.calls.some((c) => c.name === n && new Function('a', `return (${p})(a)`)(c.args)),
-    [name, predicate.toString()],
-    { timeout: 5000 },
-  );
-}
-
-/** Screenshots in the light and the dark scheme (the page follows the system's scheme live). */
-async function shoot(page, name) {
-  await page.evaluate(() => document.fonts.ready);
-  for (const scheme of ['light', 'dark']) {
-    await page.emulateMedia({ colorScheme: scheme });
-    await page.waitForTimeout(50);
-    await page.screenshot({ path: join(results, `${name}-${scheme}.png`), omitBackground: true });
-  }
-  await page.emulateMedia({ colorScheme: 'light' });
-}
+const harness = usePage();
+const { openPage, calls, callsNamed, clearCalls, lastPill, followWindow, waitForCall, shoot } = harness;
 
 describe('browser mode', () => {
   it('shows the full layout and the toolbar states while typing', async () => {
@@ -166,12 +62,12 @@ describe('browser mode', () => {
   });
 
   it('loads nothing from another origin', async () => {
-    const page = await context.newPage();
+    const page = await harness.context.newPage();
     const foreign = [];
     page.on('request', (r) => {
-      if (!r.url().startsWith(server.base)) foreign.push(r.url());
+      if (!r.url().startsWith(harness.server.base)) foreign.push(r.url());
     });
-    await page.goto(`${server.base}/index.html`);
+    await page.goto(`${harness.server.base}/index.html`);
     await page.evaluate(() => document.fonts.ready);
     assert.deepEqual(foreign, []);
     await page.close();
@@ -376,9 +272,9 @@ describe('desktop mode', () => {
   it('opens a word that the caret popup asks for', async () => {
     const page = await openPage({ desktop: true });
     await waitForCall(page, 'set_pill_mode', (a) => a.visibleButtons === 11);
-    const popup = await context.newPage();
-    await popup.addInitScript(fakeBridge);
-    await popup.goto(`${server.base}/index.html?caret=1`);
+    const popup = await harness.context.newPage();
+    await popup.addInitScript(harness.fakeBridge);
+    await popup.goto(`${harness.server.base}/index.html?caret=1`);
     assert.equal(await popup.locator('#lumora-search-input').count(), 0);
     await clearCalls(page);
     await popup.evaluate(() =>
