@@ -2,52 +2,11 @@
 // rows, pinning by the grip, and "Åpne i full ordbok" reaching the main window's page.
 // Screenshots of the full and compact popup (light and dark) go to test-results/.
 
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startServer } from './server.mjs';
+import { usePage } from './harness.mjs';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const dist = join(here, '..', 'dist');
-const results = join(here, '..', 'test-results');
-const CHROMIUM = process.env.LUMORA_CHROMIUM ?? '/usr/bin/chromium';
-
-let server;
-let context;
-let profile;
-let fakeBridge;
-
-before(async () => {
-  assert.ok(existsSync(join(dist, 'index.html')), 'dist/index.html is missing: run npm run build first');
-  await mkdir(results, { recursive: true });
-  fakeBridge = await readFile(join(here, 'fakeBridge.js'), 'utf8');
-  server = await startServer(dist);
-  profile = await mkdtemp(join(tmpdir(), 'lumora-e2e-popup-'));
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-    viewport: { width: 480, height: 239 },
-  });
-});
-
-after(async () => {
-  await context?.close();
-  await server?.close();
-  if (profile) await rm(profile, { recursive: true, force: true });
-});
+const { openPage, callsNamed, shoot } = usePage();
 
 /** The window size the native side gives the popup for `count` rows. */
 const popupSize = (count, compact) => ({ width: compact ? 270 : 480, height: Math.min(count, 12) * 39 + 44 });
@@ -55,41 +14,18 @@ const popupSize = (count, compact) => ({ width: compact ? 270 : 480, height: Mat
 const typing = (word, seq = 2) => ({ enabled: true, trusted: true, currentWord: word, replaceChars: [...word].length, activeIndex: null, seq });
 
 async function openPopup(seed = {}) {
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(String(e)));
-  await page.goto(`${server.base}/__blank.html`);
-  await page.evaluate((s) => {
-    localStorage.clear();
-    for (const [k, v] of Object.entries(s)) localStorage.setItem(k, v);
-  }, seed);
-  await page.addInitScript(() => {
-    window.__FAKE_SEED__ = {
-      get_live_typing_state: {
-        value: { enabled: true, trusted: true, currentWord: 'skjole', replaceChars: 6, activeIndex: 1, seq: 2 },
-      },
-    };
-  });
-  await page.addInitScript(fakeBridge);
+  const answers = {
+    get_live_typing_state: { value: { enabled: true, trusted: true, currentWord: 'skjole', replaceChars: 6, activeIndex: 1, seq: 2 } },
+  };
+  const page = await openPage({ desktop: true, seed, answers, query: '?caret=1' });
   await page.setViewportSize(popupSize(5, seed['lumora-popup-compact'] === 'true'));
-  await page.goto(`${server.base}/index.html?caret=1`);
   await page.getByRole('listbox', { name: 'Ordforslag for skjole' }).waitFor();
   return page;
 }
 
-const callsNamed = (page, name) =>
-  page.evaluate((n) => window.__fake.calls.filter((c) => c.name === n).map((c) => c.args), name);
+/** The arguments of every call of one command. */
+const argsOf = async (page, name) => (await callsNamed(page, name)).map((c) => c.args);
 const press = (locator) => locator.dispatchEvent('mousedown', { button: 0 });
-
-async function shoot(page, name) {
-  await page.evaluate(() => document.fonts.ready);
-  for (const scheme of ['light', 'dark']) {
-    await page.emulateMedia({ colorScheme: scheme });
-    await page.waitForTimeout(50);
-    await page.screenshot({ path: join(results, `${name}-${scheme}.png`) });
-  }
-  await page.emulateMedia({ colorScheme: 'light' });
-}
 
 describe('caret popup page', () => {
   it('draws rows exactly 35 pixels high that fit the window, full and compact', async () => {
@@ -120,38 +56,36 @@ describe('caret popup page', () => {
     const page = await openPopup({ 'lumora-popup-compact': 'true' });
     await press(page.getByRole('button', { name: 'Slå opp kjole i ordbok' }));
     await page.getByLabel('Mini-ordkort for kjole').waitFor();
-    assert.deepEqual((await callsNamed(page, 'update_caret_popup')).at(-1), { visible: true, count: 11, compact: false });
+    assert.deepEqual((await argsOf(page, 'update_caret_popup')).at(-1), { visible: true, count: 11, compact: false });
     await page.setViewportSize(popupSize(11, false));
     const card = await page.getByTestId('caret-card').boundingBox();
     assert.ok(card.y + card.height <= popupSize(11, false).height, `card with mini card ends at ${card.y + card.height}`);
     await shoot(page, 'caret-popup-card');
     await page.getByRole('button', { name: 'Lukk mini-ordkort' }).click();
-    assert.deepEqual((await callsNamed(page, 'update_caret_popup')).at(-1), { visible: true, count: 5, compact: true });
+    assert.deepEqual((await argsOf(page, 'update_caret_popup')).at(-1), { visible: true, count: 5, compact: true });
     await page.close();
   });
 
   it('pins by the grip and unpins by the pin button', async () => {
     const page = await openPopup();
-    assert.deepEqual(await callsNamed(page, 'set_caret_popup_pinned'), [{ pinned: false }]);
+    assert.deepEqual(await argsOf(page, 'set_caret_popup_pinned'), [{ pinned: false }]);
     const grip = page.getByRole('button', { name: 'Flytt forslagsfeltet' });
     const box = await grip.boundingBox();
     await page.mouse.move(box.x + 5, box.y + 5);
     await page.mouse.down();
     await page.mouse.up();
-    assert.deepEqual((await callsNamed(page, 'set_caret_popup_pinned')).at(-1), { pinned: true });
-    assert.equal((await callsNamed(page, 'start_window_drag')).length, 1);
+    assert.deepEqual((await argsOf(page, 'set_caret_popup_pinned')).at(-1), { pinned: true });
+    assert.equal((await argsOf(page, 'start_window_drag')).length, 1);
     assert.equal(await page.evaluate(() => localStorage.getItem('lumora-popup-pinned')), 'true');
     await page.getByRole('button', { name: 'Låst' }).click();
-    assert.deepEqual((await callsNamed(page, 'set_caret_popup_pinned')).at(-1), { pinned: false });
+    assert.deepEqual((await argsOf(page, 'set_caret_popup_pinned')).at(-1), { pinned: false });
     await page.getByRole('button', { name: 'Følg markør' }).waitFor();
     await page.close();
   });
 
   it('opens the word in the main window, twice in a row for the same word', async () => {
-    const main = await context.newPage();
-    await main.addInitScript(fakeBridge);
+    const main = await openPage({ desktop: true });
     await main.setViewportSize({ width: 860, height: 66 });
-    await main.goto(`${server.base}/index.html`);
     await main.locator('#lumora-search-input').waitFor();
     const popup = await openPopup();
     for (let round = 0; round < 2; round++) {
@@ -172,11 +106,11 @@ describe('caret popup page', () => {
         );
       }
       assert.equal(await main.locator('[data-layout]').getAttribute('data-layout'), 'full');
-      assert.deepEqual((await callsNamed(popup, 'update_caret_popup')).at(-1), { visible: false, count: 0 });
+      assert.deepEqual((await argsOf(popup, 'update_caret_popup')).at(-1), { visible: false, count: 0 });
       // The next typed word brings the rows back for the second round.
       await popup.evaluate((s) => window.__fake.answer('get_live_typing_state', s), typing('skjolen', 3 + round));
       await popup.getByRole('listbox').waitFor();
-      const asked = (await callsNamed(popup, 'predict_words')).length;
+      const asked = (await argsOf(popup, 'predict_words')).length;
       await popup.evaluate((s) => window.__fake.answer('get_live_typing_state', s), typing('skjole', 10 + round));
       await popup.waitForFunction((n) => window.__fake.calls.filter((c) => c.name === 'predict_words').length > n, asked);
       await popup.getByRole('listbox', { name: 'Ordforslag for skjole' }).waitFor();
