@@ -8,7 +8,6 @@
 set -uo pipefail
 build="$(cd "$1" && pwd)"
 work="$(mktemp -d)"
-pids=()
 cleanup() {
   exec 7>&- 2>/dev/null
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
@@ -16,56 +15,17 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-pass() { echo "ok   $*"; }
-fail() { echo "FEIL $*"; failures=$((failures + 1)); }
-check() { # check DESCRIPTION COMMAND...
-  local what="$1"; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-wait_for() { # wait_for SECONDS COMMAND...
-  local until=$((SECONDS + $1)); shift
-  while [ "$SECONDS" -le "$until" ]; do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
-for n in $(seq 200 249); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  export DISPLAY=":$n"
-  break
-done
-wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FEIL Xvfb startet ikke"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../x11_session.sh"
+x11_session_start 200 249 1280x900
 setxkbmap -layout no
-openbox >/dev/null 2>&1 &
-pids+=($!)
-trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 sh -c 'xwininfo -root -tree 2>/dev/null | grep -q "\"panel\": (\"panel\" \"trayer\")"' || fail "trayer startet"
 
 mkdir -p "$work/data" "$work/config" "$work/home" "$work/run"
 chmod 700 "$work/run"
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speech.raw"
 
-map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
-is_mapped() { [ "$(map_state "$1")" = IsViewable ]; }
-is_unmapped() { [ "$(map_state "$1")" = IsUnMapped ]; }
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
 active() { printf '%d' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')"; }
-tray_choose() { # tray_choose DOWNS: open the tray menu, move down, choose
-  local icon
-  icon="$(xdotool search --name '^Lumora – Skrivestøtte: ' 2>/dev/null | head -1)"
-  [ -n "$icon" ] || { fail "fant ikke ikonet i systemstatusfeltet"; return 1; }
-  eval "$(xdotool getwindowgeometry --shell "$icon")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-  sleep 0.6
-  local keys=()
-  for _ in $(seq "$1"); do keys+=(Down); done
-  xdotool key "${keys[@]}" Return
-  sleep 0.5
-}
 
 # ---- the other program ----------------------------------------------------------------
 mkfifo "$work/editor.in"
