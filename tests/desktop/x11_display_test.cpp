@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <cstdlib>
 #include <string>
 
@@ -40,6 +43,15 @@ class X11Clipboard : public ::testing::Test {
   void xclip_in(const char* selection, const std::string& file) {
     run("timeout 5 xclip -display " + server.display() + " -selection " + selection + " -i " + file +
         " >/dev/null 2>&1");
+  }
+  // xclip takes the selection in the background after it returns: read until it answers.
+  Result<std::string> read_until(const std::function<bool(const std::string&)>& done) {
+    Result<std::string> r = owner->read();
+    for (int i = 0; i < 100 && r && !done(r.value()); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      r = owner->read();
+    }
+    return r;
   }
   lumora::testing::XvfbServer server;
   std::unique_ptr<SelectionOwner> owner;
@@ -86,7 +98,7 @@ TEST_F(X11Clipboard, ReadsWhatAnotherProgramOwnsAndLetsGoOfItsOwn) {
   }
   xclip_in("clipboard", file);
   // xclip took the clipboard: our copy is gone and the read goes to its owner.
-  auto r = owner->read();
+  auto r = read_until([](const std::string& t) { return t != "vårt"; });
   ASSERT_TRUE(r);
   EXPECT_EQ(r.value(), "fra et annet program");
   std::remove(file.c_str());
@@ -105,7 +117,7 @@ TEST_F(X11Clipboard, ReadsAnotherProgramsTextInPieces) {
   }
   xclip_in("clipboard", file);
   std::remove(file.c_str());
-  auto r = owner->read();
+  auto r = read_until([](const std::string& t) { return !t.empty(); });
   ASSERT_TRUE(r);
   EXPECT_EQ(r.value().size(), big.size());
 }

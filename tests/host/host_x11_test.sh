@@ -44,10 +44,12 @@ check "hovedvinduet \"$title\" kommer innen 10 s" wait_for 10 sh -c "xdotool sea
 check "begge sidene er lastet" wait_for 10 sh -c "grep -q 'loaded main' '$loaded' && grep -q 'loaded caret-popup' '$loaded'"
 main="$(window_id "$title")"
 popup="$(window_id "Lumora Skrivestøtte")"
-check "hovedvinduet er 860 x 54" [ "$(geometry "$main")" = "860x54" ]
+# The page's first layout (compact, nothing open) sizes the window and drops the built-in
+# minimum size.
+check "hovedvinduet får kompakt størrelse 860 x 66 fra siden" wait_for 5 sh -c "[ \"\$(xwininfo -id $main | awk '/Width:/{w=\$2} /Height:/{h=\$2} END{print w \"x\" h}')\" = 860x66 ]"
 check "hovedvinduet ligger over andre vinduer" sh -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 check "hovedvinduet er uten ramme" sh -c "xprop -id $main _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0'"
-check "hovedvinduet har minste størrelse 56 x 52" sh -c "xprop -id $main WM_NORMAL_HINTS | grep -q 'minimum size: 56 by 52'"
+check "hovedvinduet har ingen minste størrelse i kompakt visning" sh -c "! xprop -id $main WM_NORMAL_HINTS | grep -q 'minimum size: 56 by 52'"
 check "forslagsvinduet finnes, 450 x 160 og skjult" sh -c "[ -n '$popup' ] && [ \"\$(xwininfo -id $popup | awk '/Width:/{w=\$2} /Height:/{h=\$2} END{print w \"x\" h}')\" = 450x160 ] && xwininfo -id $popup | grep -q IsUnMapped"
 check "forslagsvinduet er uten ramme" sh -c "xprop -id $popup _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0'"
 check "verktøytipset sier Skrivestøtte: AV" wait_for 5 sh -c "xdotool search --name '^Lumora – Skrivestøtte: AV\$' >/dev/null"

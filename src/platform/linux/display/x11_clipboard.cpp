@@ -165,15 +165,20 @@ struct SelectionOwner::Impl {
         job->done.set_value(take_ownership(job->selection, job->text));
         continue;
       }
-      if (auto it = owned.find(job->selection); it != owned.end()) {
-        job->done.set_value(it->second);
-        continue;
-      }
+      // The server says who owns it now: another program may have taken it before its
+      // SelectionClear reached this thread.
       Reply<xcb_get_selection_owner_reply_t> o{
           xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, job->selection), nullptr)};
       if (!o) {
         job->done.set_value(Err{desktop::kClipboardOpenFailed});
         continue;
+      }
+      if (auto it = owned.find(job->selection); it != owned.end()) {
+        if (o->owner == window) {
+          job->done.set_value(it->second);
+          continue;
+        }
+        owned.erase(it);
       }
       if (o->owner == XCB_WINDOW_NONE) {
         job->done.set_value(std::string());
