@@ -15,7 +15,7 @@
 
 #include "bench_common.h"
 #include "db/schema.h"
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "spellcheck/text.h"
 
 using namespace lumora;

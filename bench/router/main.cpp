@@ -2,11 +2,13 @@
 // entry with ten inflections as the page receives it.
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <string>
 
-#include "lib/records.h"
-#include "lib/router.h"
+#include "core/records.h"
+#include "app/router.h"
 #include "platform/fake/fake_host.h"
 
 namespace {
@@ -53,20 +55,27 @@ int main() {
   const auto entry = sample_entry();
   std::size_t sink = 0;
 
-  auto dispatch = [&] {
+  // One round trip: the body runs on the router's command thread; the caller waits for the
+  // answer, as the page waits for its promise.
+  std::mutex m;
+  std::condition_variable cv;
+  auto round_trip = [&](const char* name, const char* args) {
+    bool answered = false;
     Call c;
-    c.name = "get_live_typing_state";
-    c.args_json = "{}";
-    c.respond = [&](Answer a) { sink += a.json.size(); };
+    c.name = name;
+    c.args_json = args;
+    c.respond = [&](Answer a) {
+      std::lock_guard<std::mutex> l(m);
+      sink += a.json.size();
+      answered = true;
+      cv.notify_one();
+    };
     router.dispatch_command(std::move(c));
+    std::unique_lock<std::mutex> l(m);
+    cv.wait(l, [&] { return answered; });
   };
-  auto dispatch_with_args = [&] {
-    Call c;
-    c.name = "set_caret_popup_pinned";
-    c.args_json = R"({"pinned":false,"x":12.5,"y":40})";
-    c.respond = [&](Answer a) { sink += a.json.size(); };
-    router.dispatch_command(std::move(c));
-  };
+  auto dispatch = [&] { round_trip("get_live_typing_state", "{}"); };
+  auto dispatch_with_args = [&] { round_trip("set_caret_popup_pinned", R"({"pinned":false,"x":12.5,"y":40})"); };
   auto write_entry = [&] { sink += to_json(entry).size(); };
   auto both = [&] {
     dispatch_with_args();

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "lib/app_state.h"
-#include "lib/host.h"
-#include "lib/process.h"
+#include "core/app_state.h"
+#include "core/host.h"
+#include "core/process.h"
 #include "platform/linux/audio/sdl_wave_device.h"
 #include "tts/commands.h"
 #include "tts/playback.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The page: type check, build into web/dist, unit tests (Vitest) and the browser run
-# (Playwright driving Debian's Chromium, headless). Exits non-zero on any failure.
+# The page: type check, build into web/dist, unit tests (Vitest), the browser run
+# (Playwright driving Debian's Chromium, headless) and the page's benchmarks (figures only).
+# Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root/web"
@@ -11,3 +12,4 @@ npm run typecheck
 npm run build
 npm test
 npm run e2e
+npm run bench

@@ -7,7 +7,7 @@
 
 #include "db/commands.h"
 #include "db/lexicon.h"
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "spellcheck/text.h"
 
 namespace lumora::db {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/records.h"
+#include "core/records.h"
 
 namespace lumora::db {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/records.h"
-#include "lib/result.h"
+#include "core/records.h"
+#include "core/result.h"
 
 namespace lumora::db {
 

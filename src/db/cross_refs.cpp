@@ -4,7 +4,7 @@
 #include <set>
 
 #include "db/lexicon.h"
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "spellcheck/text.h"
 
 namespace lumora::db {

@@ -8,36 +8,19 @@
 #include <mutex>
 #include <system_error>
 
-#include "lib/paths.h"
-#include "lib/unicode.h"
+#include "core/paths.h"
+#include "core/unicode.h"
 
 namespace lumora::db {
 
 namespace fs = std::filesystem;
 
-static bool exists_quietly(const fs::path& p) {
-  if (p.empty()) return false;
-  std::error_code ec;
-  return fs::exists(p, ec);
-}
-
 fs::path resolve_seed_db_path_from(const fs::path& resource_dir, const std::optional<fs::path>& exe_dir) {
-  const fs::path candidates[] = {
-      resource_dir / "resources" / kSeedDbFileName,
-      resource_dir / kSeedDbFileName,
-      fs::path("resources") / kSeedDbFileName,
-      exe_dir ? *exe_dir / "resources" / kSeedDbFileName : fs::path(),
-      exe_dir ? *exe_dir / kSeedDbFileName : fs::path(),
-  };
-  for (const auto& c : candidates)
-    if (exists_quietly(c)) return c;
-  return candidates[0];
+  return paths::find_shipped(resource_dir, kSeedDbFileName, exe_dir, true);
 }
 
 fs::path resolve_seed_db_path(const fs::path& resource_dir) {
-  std::optional<fs::path> exe_dir;
-  if (auto exe = paths::executable_path(); exe && exe->has_parent_path()) exe_dir = exe->parent_path();
-  return resolve_seed_db_path_from(resource_dir, exe_dir);
+  return resolve_seed_db_path_from(resource_dir, paths::executable_dir());
 }
 
 Lexicon& Lexicon::operator=(Lexicon&& o) noexcept {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "db/commands.h"
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::db {
 namespace {

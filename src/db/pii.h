@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "lib/records.h"
+#include "core/records.h"
 
 namespace lumora::db {
 

@@ -8,7 +8,7 @@
 #include "db/commands.h"
 #include "db/compound/compound.h"
 #include "db/lexicon.h"
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "spellcheck/confusables.h"
 #include "spellcheck/distance.h"
 #include "spellcheck/phonology.h"

@@ -11,8 +11,8 @@
 
 #include "desktop/flags.h"
 #include "desktop/input_hooks.h"
-#include "lib/host.h"
-#include "lib/result.h"
+#include "core/host.h"
+#include "core/result.h"
 
 namespace lumora::desktop {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "desktop/flags.h"
+#include "core/host.h"
+#include "core/records.h"
+#include "core/result.h"
 #include "desktop/insertion.h"
-#include "lib/host.h"
-#include "lib/records.h"
-#include "lib/result.h"
 
 namespace lumora::desktop {
 

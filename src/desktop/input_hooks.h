@@ -8,13 +8,13 @@
 #include <optional>
 
 #include "desktop/flags.h"
-#include "lib/host.h"
+#include "core/host.h"
 
 namespace lumora::desktop {
 
 // Written to standard error once when observation cannot start; the program keeps running.
 inline constexpr const char* kHookStartFailedLine =
-    "SetWindowsHookExW feilet under oppstart av Windows tastaturovervåking";
+    "X11 RECORD-utvidelsen feilet under oppstart av X11 tastaturovervåking";
 void report_hook_start_failure();
 
 // The platform's observation loop: runs on the hook thread for as long as the process

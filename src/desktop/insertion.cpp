@@ -9,7 +9,7 @@
 
 #include "desktop/flags.h"
 #include "desktop/live_typing.h"
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::desktop {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "lib/result.h"
+#include "core/result.h"
 
 namespace lumora::desktop {
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "desktop/commands.h"
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::desktop {
 

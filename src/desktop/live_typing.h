@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "desktop/flags.h"
-#include "desktop/guarded.h"
-#include "lib/records.h"
+#include "core/guarded.h"
+#include "core/records.h"
 
 namespace lumora::desktop {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::exam {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_state.h"
-#include "lib/records.h"
-#include "lib/result.h"
+#include "core/app_state.h"
+#include "core/records.h"
+#include "core/result.h"
 
 namespace lumora::exam {
 

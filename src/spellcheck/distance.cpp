@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::spellcheck {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "spellcheck/text.h"
 
 namespace lumora::spellcheck {

@@ -1,24 +1,9 @@
 #include "spellcheck/text.h"
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "spellcheck/phonology.h"
 
 namespace lumora::spellcheck {
-
-std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t pos = 0;
-  while (true) {
-    const std::size_t hit = s.find(from, pos);
-    if (hit == std::string_view::npos || from.empty()) break;
-    out.append(s.substr(pos, hit - pos));
-    out.append(to);
-    pos = hit + from.size();
-  }
-  out.append(s.substr(pos));
-  return out;
-}
 
 std::string fold_norm(std::string_view lowered) {
   return replace_all(replace_all(replace_all(lowered, "æ", "ae"), "ø", "o"), "å", "a");

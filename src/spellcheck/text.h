@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/unicode.h"
+
 namespace lumora::spellcheck {
 
-// Every non-overlapping occurrence of `from`, left to right.
-std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
+using unicode::replace_all;
 
 // The lexicon's folded spelling of lower-case text: "æ" as "ae", "ø" as "o", "å" as "a".
 std::string fold_norm(std::string_view lowered);

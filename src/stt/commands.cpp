@@ -1,6 +1,6 @@
 #include "stt/commands.h"
 
-#include "lib/pending.h"
+#include "core/pending.h"
 
 namespace lumora::stt {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "lib/app_state.h"
-#include "lib/records.h"
-#include "lib/result.h"
+#include "core/app_state.h"
+#include "core/records.h"
+#include "core/result.h"
 
 namespace lumora::stt {
 

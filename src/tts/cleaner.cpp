@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::tts {
 
@@ -220,22 +220,6 @@ std::vector<std::u32string_view> split_words(std::u32string_view text) {
     i = j;
   }
   return words;
-}
-
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (true) {
-    std::size_t hit = text.find(from, pos);
-    if (hit == std::string_view::npos) break;
-    out.append(text.substr(pos, hit - pos));
-    out.append(to);
-    pos = hit + from.size();
-  }
-  out.append(text.substr(pos));
-  return out;
 }
 
 std::string clean_text_for_speech(std::string_view text) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/unicode.h"
+
 namespace lumora::tts {
 
 inline constexpr std::size_t kMaxSpeechChars = 1200;
@@ -17,7 +19,6 @@ std::string clean_text_for_speech(std::string_view text);
 // The runs of characters between Unicode white space.
 std::vector<std::u32string_view> split_words(std::u32string_view text);
 
-// Replaces every occurrence of `from`, left to right, without overlap.
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+using unicode::replace_all;
 
 }  // namespace lumora::tts

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "exam/exam.h"
-#include "lib/pending.h"
-#include "lib/unicode.h"
+#include "core/pending.h"
+#include "core/unicode.h"
 #include "tts/cleaner.h"
 #include "tts/playback.h"
 #include "tts/selection.h"

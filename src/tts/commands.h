@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_state.h"
-#include "lib/host.h"
-#include "lib/records.h"
-#include "lib/result.h"
+#include "core/app_state.h"
+#include "core/host.h"
+#include "core/records.h"
+#include "core/result.h"
 #include "tts/flags.h"
 
 namespace lumora::tts {

@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "tts/cleaner.h"
 
 namespace lumora::tts {

@@ -1,24 +1,15 @@
 #include "tts/playback.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-
-#include "lib/paths.h"
-#include "lib/unicode.h"
+#include "core/paths.h"
+#include "core/process.h"
 #include "tts/flags.h"
 #include "tts/wave_device.h"
-
-extern char** environ;
 
 namespace lumora::tts {
 
@@ -31,7 +22,7 @@ std::mutex& flag_mutex() {
   return *m;
 }
 
-// Which utterance opened the alias (0: nobody). A replaced playback thread must not stop or
+// Which utterance opened the device (0: nobody). A replaced playback thread must not stop or
 // close a device that a newer utterance has opened since.
 struct DeviceOwner {
   std::mutex mutex;
@@ -53,54 +44,44 @@ DeviceSlot& device_slot() {
   return *s;
 }
 
-std::string alias_command(std::string_view verb) {
-  std::string c(verb);
-  c.push_back(' ');
-  c += kDeviceAlias;
-  return c;
+// The installed device, or nullptr: every operation on a missing device fails.
+std::shared_ptr<WaveDevice> device() { return installed_wave_device(); }
+
+bool device_open(const fs::path& path) {
+  auto d = device();
+  return d && d->open(path);
+}
+bool device_play() {
+  auto d = device();
+  return d && d->play();
+}
+void device_pause() {
+  if (auto d = device()) (void)d->pause();
+}
+void device_resume() {
+  if (auto d = device()) (void)d->resume();
+}
+void device_stop() {
+  if (auto d = device()) (void)d->stop();
+}
+void device_close() {
+  if (auto d = device()) (void)d->close();
+}
+std::optional<DeviceMode> device_status() {
+  auto d = device();
+  if (!d) return std::nullopt;
+  return d->status();
 }
 
 // Runs one player to its end, or until the generation moves on (then it is ended).
 // Answers true when the player finished cleanly or was stopped by a newer generation.
 bool run_player(const std::vector<std::string>& args, std::uint64_t generation) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  std::vector<std::string> owned = args;
-  std::vector<char*> argv;
-  for (auto& a : owned) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return false;
-  int status = 0;
-  while (true) {
-    const pid_t w = ::waitpid(pid, &status, WNOHANG);
-    if (w == pid) break;
-    if (w < 0 && errno != EINTR) return false;
-    if (SPEECH_GENERATION.load() != generation) {
-      ::kill(-pid, SIGTERM);
-      ::kill(pid, SIGTERM);
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  ProcessSpec spec;
+  spec.argv = args;
+  spec.cancel = [generation] { return SPEECH_GENERATION.load() != generation; };
+  auto ran = system_process_runner().run(spec);
+  if (!ran) return false;
+  return ran.value().cancelled || ran.value().success();
 }
 
 }  // namespace
@@ -117,18 +98,6 @@ std::shared_ptr<WaveDevice> installed_wave_device() {
   auto& slot = device_slot();
   std::lock_guard<std::mutex> l(slot.mutex);
   return slot.device;
-}
-
-DeviceReply mci_send(std::string_view command) {
-  auto device = installed_wave_device();
-  if (!device) return {1, ""};
-  DeviceReply r = device->send(command);
-  r.text = unicode::to_lower(unicode::trim(r.text));
-  return r;
-}
-
-std::string open_command(const std::string& path) {
-  return "open \"" + path + "\" type waveaudio alias " + kDeviceAlias;
 }
 
 // ---- flags ---------------------------------------------------------------------------
@@ -182,8 +151,8 @@ void delete_speech_files() {
 void silence_device() {
   auto& d = device_owner();
   std::lock_guard<std::mutex> l(d.mutex);
-  (void)mci_send(alias_command("stop"));
-  (void)mci_send(alias_command("close"));
+  device_stop();
+  device_close();
   d.owner = 0;
 }
 
@@ -192,11 +161,11 @@ bool play_wav_with_device(const fs::path& path, std::uint64_t generation) {
   bool opened = false;
   {
     std::lock_guard<std::mutex> l(d.mutex);
-    (void)mci_send(alias_command("close"));
+    device_close();
     d.owner = 0;
-    if (mci_send(open_command(path.string())).error == 0) {
+    if (device_open(path)) {
       d.owner = generation;
-      opened = mci_send(alias_command("play")).error == 0;
+      opened = device_play();
     }
   }
   if (opened) {
@@ -206,26 +175,26 @@ bool play_wav_with_device(const fs::path& path, std::uint64_t generation) {
       std::lock_guard<std::mutex> l(d.mutex);
       if (d.owner != generation) return true;  // stopped or taken over meanwhile
       if (SPEECH_GENERATION.load() != generation) {
-        (void)mci_send(alias_command("stop"));
-        (void)mci_send(alias_command("close"));
+        device_stop();
+        device_close();
         d.owner = 0;
         return true;
       }
       const bool flag = SPEECH_PAUSED.load();
       if (flag != paused) {
         if (flag) {
-          (void)mci_send(alias_command("pause"));
+          device_pause();
           paused = true;
           continue;
         }
-        (void)mci_send(alias_command("resume"));
+        device_resume();
         paused = false;
       } else if (paused) {
         continue;
       }
-      const DeviceReply mode = mci_send(alias_command("status") + " mode");
-      if (mode.error == 0 && (mode.text == "playing" || mode.text == "paused")) continue;
-      (void)mci_send(alias_command("close"));
+      const auto mode = device_status();
+      if (mode == DeviceMode::kPlaying || mode == DeviceMode::kPaused) continue;
+      device_close();
       d.owner = 0;
       return true;
     }
@@ -272,10 +241,10 @@ bool toggle_pause_now() {
   while (!SPEECH_PAUSED.compare_exchange_weak(was, !was)) {
   }
   if (was) {
-    (void)mci_send(alias_command("resume"));
+    device_resume();
     return false;
   }
-  (void)mci_send(alias_command("pause"));
+  device_pause();
   return true;
 }
 

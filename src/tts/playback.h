@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "lib/result.h"
+#include "core/result.h"
 
 namespace lumora::tts {
 

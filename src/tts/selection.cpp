@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "lib/pending.h"
+#include "core/pending.h"
 
 namespace lumora::tts {
 

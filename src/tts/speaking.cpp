@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "lib/paths.h"
-#include "lib/process.h"
-#include "lib/unicode.h"
+#include "core/paths.h"
+#include "core/process.h"
+#include "core/unicode.h"
 #include "tts/cleaner.h"
 #include "tts/flags.h"
 #include "tts/piper_phonetics.h"
@@ -198,13 +198,7 @@ std::string get_last_spoken_text() {
 }
 
 fs::path resolve_piper_dir(const fs::path& resource_dir) {
-  std::vector<fs::path> candidates = {resource_dir / "resources" / "piper", resource_dir / "piper",
-                                      fs::path("resources") / "piper"};
-  if (auto exe = paths::executable_path()) candidates.push_back(exe->parent_path() / "resources" / "piper");
-  for (const auto& c : candidates) {
-    if (file_exists(c)) return c;
-  }
-  return candidates.front();
+  return paths::find_shipped(resource_dir, "piper", paths::executable_dir(), false);
 }
 
 void start_model_warm_up(const fs::path& piper_dir) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "lib/result.h"
+#include "core/result.h"
 
 namespace lumora::tts {
 
 inline constexpr unsigned kLeadInMs = 140;
-inline constexpr const char* kFallbackStartError = "Kunne ikke starte Windows SAPI talesyntese: ";
+inline constexpr const char* kFallbackStartError = "Kunne ikke starte systemstemmen espeak-ng: ";
 
 struct PiperRate {
   std::string length_scale;      // two decimals, e.g. "1.25"

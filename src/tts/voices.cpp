@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "lib/paths.h"
+#include "core/paths.h"
 
 namespace lumora::tts {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "updater/fetcher.h"
 #include "updater/signature.h"
 #include "updater/status.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/records.h"
+#include "core/records.h"
 #include "updater/config.h"
 #include "updater/fetcher.h"
 

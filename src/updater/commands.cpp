@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "exam/exam.h"
-#include "lib/paths.h"
+#include "core/paths.h"
 #include "updater/apply.h"
 #include "updater/check.h"
 #include "updater/status.h"

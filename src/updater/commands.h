@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "lib/app_state.h"
-#include "lib/host.h"
-#include "lib/records.h"
-#include "lib/result.h"
+#include "core/app_state.h"
+#include "core/host.h"
+#include "core/records.h"
+#include "core/result.h"
 
 namespace lumora::updater {
 

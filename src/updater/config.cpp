@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "lib/settings.h"
-#include "lib/unicode.h"
+#include "core/settings.h"
+#include "core/unicode.h"
 #include "updater/signature.h"
 
 namespace lumora::updater {

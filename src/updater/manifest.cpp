@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "updater/version.h"
 
 namespace lumora::updater {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "updater/version.h"
 
 namespace lumora::updater {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "lib/records.h"
+#include "core/records.h"
 
 namespace lumora::updater {
 

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "desktop/flags.h"
-#include "lib/windows.h"
 #include "stt/commands.h"
 #include "tts/flags.h"
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "lib/host.h"
-#include "lib/restart_state.h"
-#include "lib/result.h"
+#include "core/host.h"
+#include "core/restart_file.h"
+#include "core/result.h"
 
 namespace lumora::updater {
 

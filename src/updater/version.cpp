@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::updater {
 

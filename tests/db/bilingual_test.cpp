@@ -5,7 +5,7 @@
 #include "db/commands.h"
 #include "fixtures/lexicon_fixture.h"
 #include "lexicon_damage.h"
-#include "lib/json_writer.h"
+#include "core/json_writer.h"
 
 namespace lumora::db {
 namespace {

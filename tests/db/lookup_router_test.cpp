@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "fixtures/lexicon_fixture.h"
-#include "lib/process.h"
+#include "core/process.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "db/commands.h"
 #include "db/pii.h"
-#include "lib/json_writer.h"
+#include "core/json_writer.h"
 
 namespace lumora::db {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "db/commands.h"
 #include "fixtures/lexicon_fixture.h"
-#include "lib/process.h"
+#include "core/process.h"
 
 using lumora::PredictionItem;
 using lumora::db::predict_words;

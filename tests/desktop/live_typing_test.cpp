@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "desktop/commands.h"
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::desktop {
 namespace {

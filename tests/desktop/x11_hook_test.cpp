@@ -16,8 +16,9 @@
 #include "desktop/commands.h"
 #include "desktop/input_hooks.h"
 #include "desktop/live_typing.h"
-#include "lib/process.h"
+#include "core/process.h"
 #include "platform/linux/input/x11_input.h"
+#include "platform/linux/input/install.h"
 #include "typing_window_process.h"
 #include "xvfb_server.h"
 
@@ -56,6 +57,7 @@ struct Session {
       net_active_window = r->atom;
       std::free(r);
     }
+    platform::x11::install_input_observer();
     start_input_hook_thread();
     for (int i = 0; i < 500 && !platform::x11::observing(); ++i) std::this_thread::sleep_for(10ms);
     // Switched after the hook has read the first keymap: it must follow the change.

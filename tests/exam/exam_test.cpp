@@ -10,8 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "exam/exam.h"
-#include "lib/json_writer.h"
-#include "lib/process.h"
+#include "fixtures/temp_dir.h"
+#include "core/json_writer.h"
+#include "core/process.h"
 
 namespace fs = std::filesystem;
 using namespace lumora;
@@ -19,21 +20,7 @@ using namespace lumora::exam;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/lumora-exam-XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using lumora::testing::TempDir;
 
 void write(const fs::path& p, std::string_view text) {
   fs::create_directories(p.parent_path());

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/tray.h"
+#include "app/program.h"
+#include "app/tray.h"
+#include "app/windows.h"
 #include "platform/linux/host/gtk_host.h"
 
 namespace lumora::host {
@@ -18,6 +20,9 @@ int main() {
   using namespace lumora;
   host::ProgramOptions options;
   options.assets = &host::probe_page_assets();
+  options.start = start_program;
+  options.on_second_instance = show_main_window;
+  options.on_close_request = hide_main_window_on_close;
   options.extra_commands = [](App& app, Call& call) {
     auto args = nlohmann::json::parse(call.args_json, nullptr, false);
     if (call.name == "__report") {

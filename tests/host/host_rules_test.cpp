@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop/commands.h"
-#include "lib/tray.h"
-#include "lib/windows.h"
+#include "app/tray.h"
+#include "app/windows.h"
 #include "platform/fake/fake_host.h"
 #include "platform/linux/host/assets.h"
 

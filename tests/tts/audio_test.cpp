@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "support.h"
 #include "tts/flags.h"
 #include "tts/playback.h"
@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 using linux_audio::sdl_wave_device;
+using linux_audio::SdlWaveDevice;
 
 constexpr std::size_t kRate = 22050;
 
@@ -67,9 +68,9 @@ std::size_t longest_silence(const std::string& pcm) {
 class SdlDevice : public ::testing::Test {
  protected:
   void SetUp() override { (void)disk_file(); }
-  DeviceReply send(const std::string& c) { return sdl_wave_device()->send(c); }
-  bool wait_for_mode(const char* mode, std::chrono::milliseconds limit) {
-    return wait_until([&] { return send("status lumora_tts mode").text == mode; }, limit);
+  static SdlWaveDevice& device() { return *sdl_wave_device(); }
+  bool wait_for_mode(DeviceMode mode, std::chrono::milliseconds limit) {
+    return wait_until([&] { return device().status() == mode; }, limit);
   }
   Sandbox sandbox;
 };
@@ -78,17 +79,17 @@ TEST_F(SdlDevice, PlaysTheFileSampleForSampleAndReportsItsMode) {
   const std::string wav = espeak_wav(sandbox.root(), "Hei, dette er en prøve.");
   const std::string data = read_file(wav).value().substr(44);
 
-  EXPECT_NE(send("status lumora_tts mode").error, 0);  // nothing open
-  EXPECT_NE(send(open_command((sandbox.root() / "missing.wav").string())).error, 0);
-  ASSERT_EQ(send(open_command(wav)).error, 0);
-  EXPECT_NE(send(open_command(wav)).error, 0);  // the alias is taken
-  EXPECT_EQ(send("status lumora_tts mode").text, "stopped");
-  EXPECT_NE(send("jump lumora_tts").error, 0);
-  EXPECT_NE(send("play other_alias").error, 0);
-  ASSERT_EQ(send("play lumora_tts").error, 0);
-  EXPECT_EQ(send("status lumora_tts mode").text, "playing");
-  ASSERT_TRUE(wait_for_mode("stopped", std::chrono::seconds(15)));
-  ASSERT_EQ(send("close lumora_tts").error, 0);
+  EXPECT_EQ(device().status(), std::nullopt);  // nothing open
+  EXPECT_FALSE(device().play());
+  EXPECT_FALSE(device().close());
+  EXPECT_FALSE(device().open(sandbox.root() / "missing.wav"));
+  ASSERT_TRUE(device().open(wav));
+  EXPECT_FALSE(device().open(wav));  // one file at a time
+  EXPECT_EQ(device().status(), DeviceMode::kStopped);
+  ASSERT_TRUE(device().play());
+  EXPECT_EQ(device().status(), DeviceMode::kPlaying);
+  ASSERT_TRUE(wait_for_mode(DeviceMode::kStopped, std::chrono::seconds(15)));
+  ASSERT_TRUE(device().close());
 
   const std::string heard = read_file(disk_file()).value();
   ASSERT_GE(heard.size(), data.size());
@@ -99,15 +100,15 @@ TEST_F(SdlDevice, PlaysTheFileSampleForSampleAndReportsItsMode) {
 TEST_F(SdlDevice, PauseHoldsThePlaceAndResumeGoesOn) {
   const std::string wav = espeak_wav(sandbox.root(), "Vi tar en pause midt i denne setningen og fortsetter etterpå.");
   const std::string data = read_file(wav).value().substr(44);
-  ASSERT_EQ(send(open_command(wav)).error, 0);
-  ASSERT_EQ(send("play lumora_tts").error, 0);
+  ASSERT_TRUE(device().open(wav));
+  ASSERT_TRUE(device().play());
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  ASSERT_EQ(send("pause lumora_tts").error, 0);
-  EXPECT_EQ(send("status lumora_tts mode").text, "paused");
+  ASSERT_TRUE(device().pause());
+  EXPECT_EQ(device().status(), DeviceMode::kPaused);
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  ASSERT_EQ(send("resume lumora_tts").error, 0);
-  ASSERT_TRUE(wait_for_mode("stopped", std::chrono::seconds(20)));
-  ASSERT_EQ(send("close lumora_tts").error, 0);
+  ASSERT_TRUE(device().resume());
+  ASSERT_TRUE(wait_for_mode(DeviceMode::kStopped, std::chrono::seconds(20)));
+  ASSERT_TRUE(device().close());
 
   const std::string heard = read_file(disk_file()).value();
   EXPECT_GE(heard.size(), data.size() + kRate * 2 * 8 / 10);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::tts {
 namespace {

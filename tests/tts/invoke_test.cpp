@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "support.h"
 
 namespace lumora::tts {

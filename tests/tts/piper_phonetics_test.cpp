@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 
 namespace lumora::tts {
 namespace {

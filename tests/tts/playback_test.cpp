@@ -50,13 +50,13 @@ TEST_F(Playback, PlaysToTheEndThenDeletesTheFileAndClearsTheFlags) {
   const fs::path file = utterance_file(g);
   run_speech_playback(file, g);
   const std::vector<std::string> expected = {
-      "close lumora_tts",
-      "open \"" + file.string() + "\" type waveaudio alias lumora_tts",
-      "play lumora_tts",
-      "status lumora_tts mode",
-      "status lumora_tts mode",
-      "status lumora_tts mode",
-      "close lumora_tts",
+      "close",
+      "open " + file.string(),
+      "play",
+      "status",
+      "status",
+      "status",
+      "close",
   };
   EXPECT_EQ(device->commands(), expected);
   EXPECT_FALSE(fs::exists(file));
@@ -68,21 +68,21 @@ TEST_F(Playback, PauseTwiceAnswersTrueThenFalseAndPlayingGoesOn) {
   device->plays_for = 1000;
   const std::uint64_t g = begin_utterance();
   start_playback_thread(utterance_file(g), g);
-  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "play lumora_tts") == 1; }));
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "play") == 1; }));
 
   EXPECT_TRUE(toggle_pause_now());
   EXPECT_TRUE(SPEECH_PAUSED.load());
   // The loop sees the flag and sends the pause once more; no mode query while paused.
-  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "pause lumora_tts") == 2; }));
-  const std::size_t polls = count(device->commands(), "status lumora_tts mode");
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "pause") == 2; }));
+  const std::size_t polls = count(device->commands(), "status");
   std::this_thread::sleep_for(kPlaybackPoll * 4);
-  EXPECT_EQ(count(device->commands(), "status lumora_tts mode"), polls);
+  EXPECT_EQ(count(device->commands(), "status"), polls);
 
   EXPECT_FALSE(toggle_pause_now());
-  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "resume lumora_tts") == 2; }));
-  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "status lumora_tts mode") > polls; }));
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "resume") == 2; }));
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "status") > polls; }));
   EXPECT_TRUE(SPEECH_ACTIVE.load());
-  EXPECT_EQ(count(device->commands(), "close lumora_tts"), 1u);  // only the one before opening
+  EXPECT_EQ(count(device->commands(), "close"), 1u);  // only the one before opening
 }
 
 TEST_F(Playback, StopEndsPlaybackClearsFlagsAndDeletesEveryTemporaryFile) {
@@ -92,7 +92,7 @@ TEST_F(Playback, StopEndsPlaybackClearsFlagsAndDeletesEveryTemporaryFile) {
   std::ofstream(dir / "lumora_tts_3.wav") << "x";
   std::ofstream(dir / kLastWavName) << "x";
   start_playback_thread(file, g);
-  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "play lumora_tts") == 1; }));
+  ASSERT_TRUE(wait_until([&] { return count(device->commands(), "play") == 1; }));
   SPEECH_PAUSED.store(true);
 
   ASSERT_TRUE(stop_speech_now().ok());
@@ -102,7 +102,7 @@ TEST_F(Playback, StopEndsPlaybackClearsFlagsAndDeletesEveryTemporaryFile) {
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(fs::exists(rotating_wav_path(dir, static_cast<unsigned>(i))));
   EXPECT_FALSE(fs::exists(dir / kLastWavName));
   const auto cmds = device->commands();
-  EXPECT_EQ(count(cmds, "stop lumora_tts"), 1u);
+  EXPECT_EQ(count(cmds, "stop"), 1u);
 
   // The thread notices within a poll and leaves the flags of whatever comes next alone.
   SPEECH_ACTIVE.store(true);
@@ -119,7 +119,7 @@ TEST_F(Playback, StopAndPauseWithNothingPlaying) {
   EXPECT_TRUE(toggle_pause_now());
   EXPECT_FALSE(SPEECH_ACTIVE.load());
   EXPECT_TRUE(SPEECH_PAUSED.load());
-  EXPECT_EQ(device->commands().back(), "pause lumora_tts");
+  EXPECT_EQ(device->commands().back(), "pause");
   ASSERT_TRUE(stop_speech_now().ok());
   EXPECT_FALSE(SPEECH_PAUSED.load());
 }
@@ -139,14 +139,13 @@ TEST_F(Playback, ASecondUtteranceReplacesTheFirstWithoutTouchingItsDeviceOrFlags
   ASSERT_TRUE(wait_until([&] { return !fs::exists(first_file); }));
 
   const auto cmds = device->commands();
-  const auto open2 = std::find(cmds.begin(), cmds.end(), "open \"" + second_file.string() +
-                                                             "\" type waveaudio alias lumora_tts");
+  const auto open2 = std::find(cmds.begin(), cmds.end(), "open " + second_file.string());
   ASSERT_NE(open2, cmds.end());
   std::this_thread::sleep_for(kPlaybackPoll * 3);
   const auto later = device->commands();
   for (auto it = later.begin() + (open2 - cmds.begin()); it != later.end(); ++it) {
-    EXPECT_NE(*it, "close lumora_tts");
-    EXPECT_NE(*it, "stop lumora_tts");
+    EXPECT_NE(*it, "close");
+    EXPECT_NE(*it, "stop");
   }
   EXPECT_TRUE(SPEECH_ACTIVE.load());
   EXPECT_TRUE(fs::exists(second_file));

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "platform/fake/fake_host.h"
 #include "support.h"
 #include "tts/commands.h"
@@ -190,7 +190,7 @@ TEST_F(Speaking, ASystemVoiceThatCannotStartIsTheError) {
   ScopedEnv path("PATH", empty.path().string());
   auto r = speak_aloud("Hei.", 1.0f, std::nullopt, fs::path());
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().rfind("Kunne ikke starte Windows SAPI talesyntese: ", 0), 0u) << r.error();
+  EXPECT_EQ(r.error().rfind("Kunne ikke starte systemstemmen espeak-ng: ", 0), 0u) << r.error();
   EXPECT_FALSE(SPEECH_ACTIVE.load());
   EXPECT_EQ(get_last_spoken_text(), "Hei.");
 }

@@ -15,17 +15,6 @@ namespace lumora::tts::testing {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "lumora-speech-test-XXXXXX").string();
-  char* made = ::mkdtemp(tmpl.data());
-  path_ = made ? fs::path(made) : fs::path(tmpl);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 Sandbox::Sandbox() {
   const fs::path run = dir_.path() / "run";
   fs::create_directories(run);
@@ -57,26 +46,42 @@ fs::path make_engine(const fs::path& parent, bool model) {
   return engine;
 }
 
-DeviceReply RecordingDevice::send(std::string_view command) {
+bool RecordingDevice::note(const char* name) {
   std::lock_guard<std::mutex> l(mutex_);
-  commands_.emplace_back(command);
-  if (command.rfind("open \"", 0) == 0) {
-    if (refuse_open) return {263, ""};
-    const auto end = command.rfind('"');
-    fs::path p(std::string(command.substr(6, end - 6)));
-    opened_.push_back(p);
-    bytes_.push_back(read_file(p).value_or(""));
-    polls_left_ = plays_for;
-    paused_ = false;
-    return {0, ""};
-  }
-  if (command == "status lumora_tts mode") {
-    if (paused_) return {0, "Paused"};
-    return {0, polls_left_-- > 0 ? " Playing " : "stopped"};
-  }
-  if (command == "pause lumora_tts") paused_ = true;
-  if (command == "resume lumora_tts") paused_ = false;
-  return {0, ""};
+  commands_.emplace_back(name);
+  return true;
+}
+
+bool RecordingDevice::open(const fs::path& wav) {
+  std::lock_guard<std::mutex> l(mutex_);
+  commands_.push_back("open " + wav.string());
+  if (refuse_open) return false;
+  opened_.push_back(wav);
+  bytes_.push_back(read_file(wav).value_or(""));
+  polls_left_ = plays_for;
+  paused_ = false;
+  return true;
+}
+
+bool RecordingDevice::pause() {
+  std::lock_guard<std::mutex> l(mutex_);
+  commands_.emplace_back("pause");
+  paused_ = true;
+  return true;
+}
+
+bool RecordingDevice::resume() {
+  std::lock_guard<std::mutex> l(mutex_);
+  commands_.emplace_back("resume");
+  paused_ = false;
+  return true;
+}
+
+std::optional<DeviceMode> RecordingDevice::status() {
+  std::lock_guard<std::mutex> l(mutex_);
+  commands_.emplace_back("status");
+  if (paused_) return DeviceMode::kPaused;
+  return polls_left_-- > 0 ? DeviceMode::kPlaying : DeviceMode::kStopped;
 }
 
 std::vector<std::string> RecordingDevice::commands() {

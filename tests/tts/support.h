@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "tts/wave_device.h"
+#include "fixtures/temp_dir.h"
 
 namespace lumora::tts::testing {
 
-// A fresh private folder, removed at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ::lumora::testing::TempDir;
 
 // Points the per-user folders (private temp, data) into a temp folder and resets the speech
 // flags, so every test starts alike.
@@ -40,12 +32,18 @@ class Sandbox {
 // A speech engine folder holding the fake engine; without `model` the voice is missing.
 std::filesystem::path make_engine(const std::filesystem::path& parent, bool model = true);
 
-// Records every command; a file it opens is copied so the test can look at it after the
-// playback thread deleted it. It reports "playing" for `plays_for` mode queries, then
-// "stopped".
+// Records every operation by name ("open <path>", "play", "status", ...); a file it opens is
+// copied so the test can look at it after the playback thread deleted it. It reports
+// playing for `plays_for` mode queries, then stopped.
 class RecordingDevice : public WaveDevice {
  public:
-  DeviceReply send(std::string_view command) override;
+  bool open(const std::filesystem::path& wav) override;
+  bool play() override { return note("play"); }
+  bool pause() override;
+  bool resume() override;
+  bool stop() override { return note("stop"); }
+  std::optional<DeviceMode> status() override;
+  bool close() override { return note("close"); }
   std::vector<std::string> commands();
   std::vector<std::filesystem::path> opened();
   std::vector<std::string> opened_bytes();  // contents at open time
@@ -54,6 +52,7 @@ class RecordingDevice : public WaveDevice {
   int plays_for = 3;
 
  private:
+  bool note(const char* name);
   std::mutex mutex_;
   std::vector<std::string> commands_;
   std::vector<std::filesystem::path> opened_;

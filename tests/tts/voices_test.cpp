@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "lib/paths.h"
+#include "core/paths.h"
 #include "support.h"
 #include "tts/speaking.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_fetcher.h"
-#include "lib/json_writer.h"
+#include "core/json_writer.h"
 #include "test_support.h"
 #include "updater/apply.h"
 #include "updater/check.h"

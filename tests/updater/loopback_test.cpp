@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/blocking_pool.h"
-#include "lib/process.h"
-#include "lib/router.h"
+#include "core/blocking_pool.h"
+#include "core/process.h"
+#include "app/router.h"
 #include "platform/fake/fake_host.h"
 #include "test_support.h"
 #include "updater/check.h"
@@ -266,6 +266,8 @@ TEST_F(LoopbackTest, ApplyCommandEndsTheProcessAfterTheStart) {
           std::_Exit(3);
         };
         router.dispatch_command(std::move(call));
+        // The body runs on the command thread and ends the process from there.
+        std::this_thread::sleep_for(std::chrono::seconds(30));
         std::_Exit(4);
       },
       ::testing::ExitedWithCode(0), "");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lib/process.h"
+#include "core/process.h"
 #include "test_support.h"
 #include "updater/signature.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lib/json_writer.h"
+#include "core/json_writer.h"
 #include "test_support.h"
 #include "updater/status.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/flags.h"
-#include "lib/windows.h"
+#include "app/windows.h"
 #include "platform/fake/fake_host.h"
 #include "stt/commands.h"
 #include "tts/flags.h"

@@ -15,23 +15,11 @@
 
 #include <openssl/evp.h>
 
+#include "fixtures/temp_dir.h"
+
 namespace lumora::test {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/lumora-upd-XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using lumora::testing::TempDir;
 
 inline void write_file(const std::filesystem::path& p, std::string_view text) {
   std::filesystem::create_directories(p.parent_path());

@@ -8,12 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "lib/blocking_pool.h"
-#include "lib/paths.h"
-#include "lib/process.h"
-#include "lib/router.h"
-#include "lib/setup.h"
+#include "core/blocking_pool.h"
+#include "core/paths.h"
+#include "core/process.h"
+#include "app/router.h"
+#include "app/setup.h"
 #include "platform/fake/fake_host.h"
+#include "platform/linux/audio/sdl_wave_device.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
   auto main_window = app.add_window("main");
   app.add_window("caret-popup");
 
+  // Speech plays through the real sound device, as in the program.
+  linux_audio::install_sdl_wave_device();
   SetupSteps steps = default_setup_steps();
   SharedState state(build_app_state(app, steps));
   BlockingPool pool;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes resources/lumora_seed.db: installs the Debian data packages when they are missing,
-# dumps the generators to text, decompresses the dictionaries and runs the builder.
+# Makes resources/lumora_seed.db: checks that the Debian data packages are there, dumps the
+# generators to text, decompresses the dictionaries and runs the builder.
 # Usage: build_lexicon.sh BUILDER WORK_DIR OUTPUT_DB
 set -euo pipefail
 builder="$1"
@@ -9,28 +9,33 @@ out="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 
+# The data packages come from scripts/install-deps.sh (scripts/deps/lexicon.apt); this
+# script installs nothing.
 mapfile -t wanted < <(sed 's/#.*//' "$root/scripts/deps/lexicon.apt" | awk 'NF')
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ "${#missing[@]}" -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  echo "Installerer dataene til leksikonet: ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends \
-    -o DPkg::Lock::Timeout=900 "${missing[@]}"
+  echo "Leksikonet kan ikke bygges: datapakkene ${missing[*]} mangler (kjør scripts/install-deps.sh)" >&2
+  exit 1
 fi
 
 ap=/usr/share/apertium/apertium-nno-nob
 mkdir -p "$work"
 # The Bokmål generator is the one of the Nynorsk-to-Bokmål direction, and the other way round.
+# The two dumps run in the background; each is waited for with its own status, so a failed
+# one fails the build instead of leaving a half-written file for the builder.
 lt-print "$ap/nno-nob.autogen.bin" > "$work/gen-nob.att" &
+dump_nob=$!
 lt-print "$ap/nob-nno.autogen.bin" > "$work/gen-nno.att" &
+dump_nno=$!
 gzip -dc /usr/share/dictd/freedict-eng-nor.dict.dz > "$work/eng-nor.dict"
 gzip -dc /usr/share/dictd/freedict-nno-nob.dict.dz > "$work/nno-nob.dict"
-wait
+failed=0
+wait "$dump_nob" || { echo "lt-print feilet for nno-nob.autogen.bin" >&2; failed=1; }
+wait "$dump_nno" || { echo "lt-print feilet for nob-nno.autogen.bin" >&2; failed=1; }
+[ "$failed" -eq 0 ] || exit 1
 
 "$builder" \
   --gen-nob "$work/gen-nob.att" --gen-nno "$work/gen-nno.att" \

@@ -24,11 +24,11 @@ let context;
 let profile;
 let fakeBridge;
 
-async function start() {
+async function start({ localService }) {
   assert.ok(existsSync(join(dist, 'index.html')), 'dist/index.html is missing: run npm run build first');
   await mkdir(results, { recursive: true });
   fakeBridge = await readFile(join(here, 'fakeBridge.js'), 'utf8');
-  server = await startServer(dist);
+  server = await startServer(dist, { localService });
   profile = await mkdtemp(join(tmpdir(), 'lumora-e2e-'));
   context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
@@ -116,11 +116,12 @@ export async function shoot(page, name) {
 }
 /**
  * Starts the server and the browser before the calling file's tests and ends both after them.
+ * `localService: false` serves the page without the stand-in local service of browser mode.
  * The browser context, the server and the fake bridge's source are read through the getters,
  * since they exist only once the tests run.
  */
-export function usePage() {
-  before(start);
+export function usePage({ localService = true } = {}) {
+  before(() => start({ localService }));
   after(stop);
   return {
     openPage,

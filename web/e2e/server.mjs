@@ -29,12 +29,13 @@ function json(res, status, body) {
   res.end(JSON.stringify(body));
 }
 
-export async function startServer(root) {
+/** `localService: false` serves the page alone, as a plain web host would (no local service). */
+export async function startServer(root, { localService = true } = {}) {
   const served = [];
   const server = createServer(async (req, res) => {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     served.push(url.pathname + url.search);
-    if (url.pathname === '/__lumora_os') {
+    if (localService && url.pathname === '/__lumora_os') {
       if (url.searchParams.get('action') === 'predict') {
         const q = (url.searchParams.get('q') ?? '').toLowerCase();
         return json(res, 200, q.length >= 2 ? SERVICE_WORDS : []);

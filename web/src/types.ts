@@ -32,11 +32,15 @@ export interface LexiconEntry {
   definition: string;
   examples: string[];
   synonyms: string[];
-  antonyms: string[];
+  /** Absent in entries made by the page's own engine. */
+  antonyms?: string[];
   crossRefs: CrossRef[];
   dyslexiaNote: string | null;
   inflections: InflectionItem[];
 }
+
+/** An entry made by the page's own engine: a `LexiconEntry` without antonyms and cross references. */
+export type LocalLexiconEntry = Omit<LexiconEntry, 'antonyms' | 'crossRefs'>;
 
 export interface ForeignConjugationItem {
   label: string;
@@ -55,6 +59,14 @@ export interface BilingualEntry {
   exampleTarget: string | null;
   usageNote: string | null;
   conjugations: ForeignConjugationItem[];
+}
+
+export interface PiiScrubResult {
+  sanitizedText: string;
+  redactedFnrCount: number;
+  redactedEmailCount: number;
+  redactedPhoneCount: number;
+  gdprCompliant: boolean;
 }
 
 export interface DictationStartResult {

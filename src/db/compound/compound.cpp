@@ -1,6 +1,6 @@
 #include "db/compound/compound.h"
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "spellcheck/antonyms.h"
 #include "spellcheck/text.h"
 

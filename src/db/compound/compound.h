@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "db/lexicon.h"
-#include "lib/records.h"
+#include "core/records.h"
 
 namespace lumora::db {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/host.h"
+#include "core/host.h"
 
 namespace lumora::fake {
 

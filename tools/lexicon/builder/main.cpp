@@ -21,8 +21,8 @@
 
 #include "analyses.h"
 #include "db/schema.h"
-#include "lib/json_writer.h"
-#include "lib/unicode.h"
+#include "core/json_writer.h"
+#include "core/unicode.h"
 #include "model.h"
 #include "sources.h"
 #include "spellcheck/text.h"

@@ -91,16 +91,17 @@ describe('wrappers on the desktop', () => {
       lookup_word: fail,
     });
     const local = vi.spyOn(engine, 'predictLocal');
-    expect(await predictWords('sk', 'nno')).toEqual([]);
+    const predicted = await predictWords('sk', 'nno');
     expect(local).toHaveBeenCalledWith('sk', 'nno');
+    expect(predicted).toEqual(engine.predictLocal('sk', 'nno'));
     expect(await getExamStatus()).toEqual(BUILT_IN_EXAM_STATUS);
     expect(await getUpdateStatus()).toEqual({ ...FALLBACK_UPDATE_STATUS, currentVersion: '1.2.76', latestVersion: '1.2.76' });
     expect(await togglePauseSpeech()).toBe(false);
     expect(await insertWordIntoActiveApp('ord')).toBe(false);
     expect(await getAutostartStatus()).toBe(false);
     expect(await setAutostart(true)).toBe(true);
-    expect(await lookupBilingual('skole')).toEqual([]);
-    expect(await lookupWord('skole')).toBeNull();
+    expect(await lookupBilingual('skole')).toEqual(engine.lookupBilingualLocal('skole', 'all'));
+    expect(await lookupWord('skole')).toMatchObject({ word: 'skole', language: 'nob' });
   });
 
   it('pass on the errors their callers show', async () => {
@@ -167,8 +168,9 @@ describe('wrappers in a browser', () => {
 
     const local = vi.spyOn(engine, 'predictLocal');
     fetchMock.mockImplementation(async (_url: string) => jsonResponse([]));
-    expect(await predictWords('x')).toEqual([]);
+    const predicted = await predictWords('x');
     expect(local).toHaveBeenCalledTimes(1);
+    expect(predicted).toEqual(engine.predictLocal('x', 'all'));
   });
 
   it('accept an empty bilingual answer but fall back when the service is missing', async () => {

@@ -13,6 +13,7 @@ import type {
   ExamStatus,
   LexiconEntry,
   LiveTypingState,
+  LocalLexiconEntry,
   PredictionItem,
   SpeechPlaybackState,
   UpdateStatus,
@@ -69,8 +70,8 @@ export async function searchFulltext(query: string, language = 'all'): Promise<P
   return askHost('search_fulltext', { query, language }, () => searchFulltextLocal(query, language));
 }
 
-function withCrossRefs(entry: LexiconEntry): LexiconEntry {
-  if (Array.isArray(entry.crossRefs) && entry.crossRefs.length > 0) return entry;
+function withCrossRefs(entry: LocalLexiconEntry & Partial<Pick<LexiconEntry, 'crossRefs'>>): LexiconEntry {
+  if (Array.isArray(entry.crossRefs) && entry.crossRefs.length > 0) return { ...entry, crossRefs: entry.crossRefs };
   return { ...entry, crossRefs: crossReferences(entry.word, entry.language) };
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "tts/wav.h"
@@ -14,14 +15,7 @@ namespace lumora::linux_audio {
 
 namespace {
 
-// MCI-like error codes; only "not 0" matters to the caller.
-constexpr int kOk = 0;
-constexpr int kBadCommand = 1;
-constexpr int kNotOpen = 2;
-constexpr int kAlreadyOpen = 3;
-constexpr int kCannotOpen = 4;
-
-enum class Mode { kStopped, kPlaying, kPaused };
+using tts::DeviceMode;
 
 // What the audio callback reads; touched elsewhere only under SDL_LockAudioDevice.
 struct Stream {
@@ -51,20 +45,13 @@ void SDLCALL fill(void* user, Uint8* out, int len) {
   if (n < want) std::memset(out + n, 0, want - n);
 }
 
-std::string_view word_at(std::string_view text, std::size_t& pos) {
-  while (pos < text.size() && text[pos] == ' ') ++pos;
-  const std::size_t start = pos;
-  while (pos < text.size() && text[pos] != ' ') ++pos;
-  return text.substr(start, pos - start);
-}
-
 }  // namespace
 
 struct SdlWaveDevice::Impl {
   std::mutex mutex;
   bool sdl_ready = false;
   SDL_AudioDeviceID device = 0;
-  Mode mode = Mode::kStopped;
+  DeviceMode mode = DeviceMode::kStopped;
   Stream stream;
   std::function<void()> observer;
 
@@ -75,13 +62,13 @@ struct SdlWaveDevice::Impl {
     return true;
   }
 
-  tts::DeviceReply open(const std::string& path) {
-    if (device != 0) return {kAlreadyOpen, ""};
+  bool open(const std::filesystem::path& path) {
+    if (device != 0) return false;
     auto bytes = tts::read_file(path);
-    if (!bytes) return {kCannotOpen, ""};
+    if (!bytes) return false;
     auto info = tts::read_wav_info(*bytes);
-    if (!info || info->channels == 0 || info->sample_rate == 0) return {kCannotOpen, ""};
-    if (!ensure_sdl()) return {kCannotOpen, ""};
+    if (!info || info->channels == 0 || info->sample_rate == 0) return false;
+    if (!ensure_sdl()) return false;
     stream = Stream{};
     stream.samples = bytes->substr(tts::kWavHeaderSize);
     stream.frame_bytes = 2u * info->channels;
@@ -96,9 +83,9 @@ struct SdlWaveDevice::Impl {
     want.userdata = &stream;
     SDL_AudioSpec have{};
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device == 0) return {kCannotOpen, SDL_GetError()};
-    mode = Mode::kStopped;
-    return {kOk, ""};
+    if (device == 0) return false;
+    mode = DeviceMode::kStopped;
+    return true;
   }
 
   void set_paused(bool paused) { SDL_PauseAudioDevice(device, paused ? 1 : 0); }
@@ -112,57 +99,49 @@ struct SdlWaveDevice::Impl {
     return done;
   }
 
-  tts::DeviceReply run(std::string_view command) {
-    std::size_t pos = 0;
-    const std::string_view verb = word_at(command, pos);
-    if (verb == "open") {
-      // open "<path>" type waveaudio alias <name>
-      const std::size_t q1 = command.find('"');
-      const std::size_t q2 = command.rfind('"');
-      if (q1 == std::string_view::npos || q2 <= q1) return {kBadCommand, ""};
-      const std::string_view rest = command.substr(q2 + 1);
-      if (rest != std::string(" type waveaudio alias ") + tts::kDeviceAlias) return {kBadCommand, ""};
-      return open(std::string(command.substr(q1 + 1, q2 - q1 - 1)));
+  std::optional<DeviceMode> status() {
+    if (device == 0) return std::nullopt;
+    if (mode == DeviceMode::kPlaying && finished()) mode = DeviceMode::kStopped;
+    return mode;
+  }
+
+  bool play() {
+    if (device == 0) return false;
+    set_paused(false);
+    mode = DeviceMode::kPlaying;
+    return true;
+  }
+
+  // Pause and resume: only a file in mode `from` changes; any other mode is left alone.
+  bool switch_mode(DeviceMode from, DeviceMode to) {
+    if (device == 0) return false;
+    if (mode == from) {
+      set_paused(to == DeviceMode::kPaused);
+      mode = to;
     }
-    const std::string_view alias = word_at(command, pos);
-    const std::string_view extra = word_at(command, pos);
-    if (alias != tts::kDeviceAlias) return {kBadCommand, ""};
-    if (device == 0) return {kNotOpen, ""};
-    if (verb == "status" && extra == "mode") {
-      if (mode == Mode::kPlaying && finished()) mode = Mode::kStopped;
-      const char* text = mode == Mode::kPlaying ? "playing" : mode == Mode::kPaused ? "paused" : "stopped";
-      return {kOk, text};
-    }
-    if (!extra.empty()) return {kBadCommand, ""};
-    if (verb == "play") {
-      set_paused(false);
-      mode = Mode::kPlaying;
-    } else if (verb == "pause") {
-      if (mode == Mode::kPlaying) {
-        set_paused(true);
-        mode = Mode::kPaused;
-      }
-    } else if (verb == "resume") {
-      if (mode == Mode::kPaused) {
-        set_paused(false);
-        mode = Mode::kPlaying;
-      }
-    } else if (verb == "stop") {
-      set_paused(true);
-      SDL_LockAudioDevice(device);
-      stream.pos = 0;
-      stream.drained_callbacks = 0;
-      SDL_UnlockAudioDevice(device);
-      mode = Mode::kStopped;
-    } else if (verb == "close") {
-      SDL_CloseAudioDevice(device);
-      device = 0;
-      mode = Mode::kStopped;
-      stream = Stream{};
-    } else {
-      return {kBadCommand, ""};
-    }
-    return {kOk, ""};
+    return true;
+  }
+  bool pause() { return switch_mode(DeviceMode::kPlaying, DeviceMode::kPaused); }
+  bool resume() { return switch_mode(DeviceMode::kPaused, DeviceMode::kPlaying); }
+
+  bool stop() {
+    if (device == 0) return false;
+    set_paused(true);
+    SDL_LockAudioDevice(device);
+    stream.pos = 0;
+    stream.drained_callbacks = 0;
+    SDL_UnlockAudioDevice(device);
+    mode = DeviceMode::kStopped;
+    return true;
+  }
+
+  bool close() {
+    if (device == 0) return false;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    mode = DeviceMode::kStopped;
+    stream = Stream{};
+    return true;
   }
 };
 
@@ -173,9 +152,33 @@ SdlWaveDevice::~SdlWaveDevice() {
   if (impl_->device != 0) SDL_CloseAudioDevice(impl_->device);
 }
 
-tts::DeviceReply SdlWaveDevice::send(std::string_view command) {
+bool SdlWaveDevice::open(const std::filesystem::path& wav) {
   std::lock_guard<std::mutex> l(impl_->mutex);
-  return impl_->run(command);
+  return impl_->open(wav);
+}
+bool SdlWaveDevice::play() {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  return impl_->play();
+}
+bool SdlWaveDevice::pause() {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  return impl_->pause();
+}
+bool SdlWaveDevice::resume() {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  return impl_->resume();
+}
+bool SdlWaveDevice::stop() {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  return impl_->stop();
+}
+std::optional<tts::DeviceMode> SdlWaveDevice::status() {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  return impl_->status();
+}
+bool SdlWaveDevice::close() {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  return impl_->close();
 }
 
 void SdlWaveDevice::set_first_sample_observer(std::function<void()> observer) {

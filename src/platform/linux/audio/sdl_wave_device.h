@@ -1,6 +1,6 @@
 #pragma once
-// The wave device on SDL2: one opened file under the alias at a time, played from memory by
-// SDL's audio callback, with pause, resume, stop and a mode query.
+// The wave device on SDL2: one opened file at a time, played from memory by SDL's audio
+// callback, with pause, resume, stop and a mode query.
 
 #include <chrono>
 #include <functional>
@@ -21,7 +21,13 @@ class SdlWaveDevice final : public tts::WaveDevice {
  public:
   SdlWaveDevice();
   ~SdlWaveDevice() override;
-  tts::DeviceReply send(std::string_view command) override;
+  bool open(const std::filesystem::path& wav) override;
+  bool play() override;
+  bool pause() override;
+  bool resume() override;
+  bool stop() override;
+  std::optional<tts::DeviceMode> status() override;
+  bool close() override;
 
   // Called on the audio thread when the first samples of an opened file reach the device.
   void set_first_sample_observer(std::function<void()> observer);

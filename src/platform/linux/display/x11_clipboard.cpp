@@ -16,7 +16,7 @@
 
 #include <xcb/xcb.h>
 
-#include "lib/unicode.h"
+#include "core/unicode.h"
 #include "platform/linux/xcb_helpers.h"
 
 namespace lumora::platform::x11 {

@@ -1,7 +1,6 @@
 #include "platform/linux/host/app_context.h"
 
-#include "lib/paths.h"
-#include "lib/windows.h"
+#include "core/paths.h"
 
 namespace lumora::host {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lib/host.h"
+#include "core/host.h"
 #include "platform/linux/host/assets.h"
 
 namespace lumora::host {

@@ -1,6 +1,6 @@
 #include "platform/linux/host/bridge_script.h"
 
-#include "lib/json_writer.h"
+#include "core/json_writer.h"
 
 namespace lumora::host {
 

@@ -3,11 +3,9 @@
 // The program's own headers come before the X11 ones: Xlib defines Status (and more) as
 // macros that would otherwise rewrite their declarations.
 #include "desktop/input_hooks.h"
-#include "lib/json_writer.h"
-#include "lib/paths.h"
-#include "lib/process.h"
-#include "lib/setup.h"
-#include "lib/windows.h"
+#include "core/json_writer.h"
+#include "core/paths.h"
+#include "core/process.h"
 #include "platform/linux/host/bridge_script.h"
 #include "platform/linux/host/single_instance.h"
 
@@ -405,6 +403,7 @@ class GtkHostApp : public App {
 
   void handle_call(HostWindow& w, JSCValue* value, WebKitScriptMessageReply* reply);
   const EmbeddedAssets& assets() const { return *context_.assets; }
+  const ProgramOptions& options() const { return options_; }
   void report_loaded(const std::string& label);
 
  private:
@@ -420,7 +419,7 @@ class GtkHostApp : public App {
   std::map<std::string, std::shared_ptr<HostWindow>> windows_;
   std::shared_ptr<TrayIcon> tray_;
   std::string tray_id_;
-  Router* router_ = nullptr;
+  std::function<bool(Call& call)> program_;  // empty until the program has started
   std::vector<Call> early_calls_;  // calls that came before the setup sequence ended
 };
 
@@ -503,7 +502,8 @@ gboolean on_main_geometry(GtkWidget*, GdkEvent* event, gpointer data) {
 
 gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
   auto* w = static_cast<HostWindow*>(data);
-  return hide_main_window_on_close(*w) ? TRUE : FALSE;
+  const auto& keep = w->app().options().on_close_request;
+  return keep && keep(*w) ? TRUE : FALSE;
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
@@ -681,7 +681,7 @@ void GtkHostApp::handle_call(HostWindow& w, JSCValue* value, WebKitScriptMessage
   call.respond = [this, pending](Answer answer) {
     run_on_main([pending, answer = std::move(answer)] { send_reply(pending, answer); });
   };
-  if (!router_) {
+  if (!program_) {
     early_calls_.push_back(std::move(call));
     return;
   }
@@ -691,7 +691,7 @@ void GtkHostApp::handle_call(HostWindow& w, JSCValue* value, WebKitScriptMessage
 void GtkHostApp::dispatch(Call call) {
   auto respond = call.respond;
   const std::string name = call.name;
-  if (router_->dispatch_command(call)) return;
+  if (program_(call)) return;
   if (options_.extra_commands && options_.extra_commands(*this, call)) return;
   respond(Answer::failure(command_not_found_text(name)));
 }
@@ -796,10 +796,11 @@ std::optional<std::string> GtkHostApp::build() {
 
 void GtkHostApp::start() {
   if (options_.install_adapters) options_.install_adapters();
-  SharedState& state = setup_app(*this, default_setup_steps());
-  static BlockingPool pool;  // lives for the whole process; detached workers use it
-  router_ = new Router(*this, state, pool);
-  serve_instance_requests([this] { show_main_window(*this); });
+  auto program = options_.start ? options_.start(*this) : nullptr;
+  program_ = program ? std::move(program) : [](Call&) { return false; };
+  serve_instance_requests([this] {
+    if (options_.on_second_instance) options_.on_second_instance(*this);
+  });
   auto early = std::move(early_calls_);
   for (auto& call : early) dispatch(std::move(call));
 }

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "lib/paths.h"
+#include "core/paths.h"
 
 namespace lumora::host {
 

@@ -1,0 +1,86 @@
+#include "app/setup.h"
+
+#include "db/commands.h"
+#include "desktop/commands.h"
+#include "exam/exam.h"
+#include "app/autostart.h"
+#include "app/restart_state.h"
+#include "core/settings.h"
+#include "app/tray.h"
+#include "app/windows.h"
+#include "stt/commands.h"
+#include "tts/commands.h"
+#include "updater/commands.h"
+
+namespace lumora {
+
+namespace fs = std::filesystem;
+
+SetupSteps default_setup_steps() {
+  SetupSteps s;
+  s.start_input_hook_thread = desktop::start_input_hook_thread;
+  s.install_desktop_shortcut_once = install_desktop_shortcut_once;
+  s.resolve_seed_db_path = db::resolve_seed_db_path;
+  s.resolve_piper_dir = tts::resolve_piper_dir;
+  s.start_model_warm_up = tts::start_model_warm_up;
+  s.exam_guard_pin = settings::exam_guard_pin;
+  s.detect_safe_exam_browser = exam::detect_safe_exam_browser;
+  s.prepare_dictation_model = stt::prepare_dictation_model;
+  s.start_update_supervisor = updater::start_update_supervisor;
+  s.restore_window_after_update = restore_window_after_update;
+  s.build_tray = build_tray;
+  s.create_caret_popup_window = create_caret_popup_window;
+  return s;
+}
+
+static fs::path data_folder(App& app) {
+  fs::path dir = app.app_data_dir().value_or(fs::path("."));
+  std::error_code ec;
+  fs::create_directories(dir, ec);  // an existing folder is fine; errors show up at use
+  return dir;
+}
+
+static ExamState build_exam_state(const SetupSteps& steps) {
+  ExamState exam;
+  exam.guard_pin = steps.exam_guard_pin();
+  exam.seb_detected = steps.detect_safe_exam_browser();
+  exam.manual_lock = true;  // every start begins in exam mode
+  return exam;
+}
+
+AppState build_app_state(App& app, const SetupSteps& steps) {
+  AppState state;
+  const fs::path resources = app.resource_dir().value_or(fs::path("."));
+  state.app_data_dir = data_folder(app);
+  state.seed_db_path = steps.resolve_seed_db_path(resources);
+  state.piper_dir = steps.resolve_piper_dir(resources);
+  state.exam = build_exam_state(steps);
+  return state;
+}
+
+SharedState& setup_app(App& app, const SetupSteps& steps) {
+  steps.start_input_hook_thread();
+  const fs::path resources = app.resource_dir().value_or(fs::path("."));
+  const fs::path data_dir = data_folder(app);
+  steps.install_desktop_shortcut_once(data_dir);
+
+  AppState state;
+  state.app_data_dir = data_dir;
+  state.seed_db_path = steps.resolve_seed_db_path(resources);
+  state.piper_dir = steps.resolve_piper_dir(resources);
+  steps.start_model_warm_up(state.piper_dir);
+  state.exam = build_exam_state(steps);
+  const bool seb_at_start = exam::build_exam_status(state.exam).seb_detected;
+  steps.prepare_dictation_model(data_dir, seb_at_start);
+  steps.start_update_supervisor(app, data_dir);
+
+  // Lives until the process ends; detached threads may still reach it during exit.
+  auto* shared = new SharedState(std::move(state));
+
+  if (auto main = app.get_window(kMainLabel)) steps.restore_window_after_update(main, data_dir, seb_at_start);
+  (void)steps.build_tray(app);
+  (void)steps.create_caret_popup_window(app);
+  return *shared;
+}
+
+}  // namespace lumora

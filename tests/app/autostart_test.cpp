@@ -1,0 +1,140 @@
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/autostart.h"
+#include "fixtures/temp_dir.h"
+#include "core/paths.h"
+
+namespace fs = std::filesystem;
+using namespace lumora;
+
+namespace {
+
+class Sandbox : public ::testing::Test {
+ public:
+  void SetUp() override {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR"}) {
+      const char* v = ::getenv(name);
+      saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, v] : saved) {
+      if (v) ::setenv(name.c_str(), v->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  lumora::testing::TempDir tmp{"lumora-auto"};
+  fs::path root = tmp.path();
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+}  // namespace
+
+TEST(DesktopEntry, ExecQuoting) {
+  struct Case {
+    std::string path;
+    std::string exec;
+  };
+  const Case cases[] = {
+      {"/usr/bin/lumora", R"("/usr/bin/lumora")"},
+      {"/home/ola nordmann/Lumora/lumora", R"("/home/ola nordmann/Lumora/lumora")"},
+      {"/a b/it's \"q\"/$x/b\\s/100%/l", R"("/a b/it's \\"q\\"/\\$x/b\\\\s/100%%/l")"},
+      {"/bak`tikk`/l", R"("/bak\\`tikk\\`/l")"},
+      {"/linje\nskift/l", R"("/linje\nskift/l")"},
+      {"/hjem/Åse/lumora", "\"/hjem/Åse/lumora\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(desktop_exec_argument(c.path), c.exec) << c.path;
+
+  const std::string entry = desktop_entry_text("/opt/lumora/lumora", true);
+  EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+  EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nExec=\"/opt/lumora/lumora\"\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nComment=Lumora Lese- og Skrivestøtte\n"), std::string::npos);
+  EXPECT_EQ(desktop_entry_text("/x", false).find("Autostart"), std::string::npos);
+}
+
+TEST_F(Sandbox, AutostartEntry) {
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(autostart_entry_path(), std::nullopt);
+  auto r = set_autostart(true);
+  ASSERT_TRUE(r.ok());
+  EXPECT_FALSE(r.value());
+  EXPECT_FALSE(get_autostart_status());
+
+  ::setenv("HOME", root.c_str(), 1);
+  const fs::path under_home = root / ".config" / "autostart" / "no.lumora.app.desktop";
+  EXPECT_EQ(autostart_entry_path(), under_home);
+  ::setenv("XDG_CONFIG_HOME", (root / "cfg").c_str(), 1);
+  const fs::path path = root / "cfg" / "autostart" / "no.lumora.app.desktop";
+  EXPECT_EQ(autostart_entry_path(), path);
+
+  EXPECT_FALSE(get_autostart_status());
+  r = set_autostart(true);
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.value());
+  EXPECT_TRUE(get_autostart_status());
+  const std::string exe = paths::executable_path()->string();
+  EXPECT_NE(read(path).find("Exec=\"" + exe + "\"\n"), std::string::npos);
+  EXPECT_NE(read(path).find("X-GNOME-Autostart-enabled=true\n"), std::string::npos);
+  // Written again over an existing entry.
+  EXPECT_TRUE(set_autostart(true).value());
+
+  for (int i = 0; i < 2; ++i) {  // also when it is already gone
+    r = set_autostart(false);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.value());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(get_autostart_status());
+  }
+}
+
+TEST_F(Sandbox, AutostartWriteErrorIsReported) {
+  ::setenv("XDG_CONFIG_HOME", (root / "cfg").c_str(), 1);
+  // A folder where the file should be: the write fails even for root.
+  fs::create_directories(root / "cfg" / "autostart" / "no.lumora.app.desktop");
+  auto r = set_autostart(true);
+  ASSERT_FALSE(r.ok());
+  EXPECT_FALSE(r.error().empty());
+}
+
+TEST_F(Sandbox, DesktopLinkOnlyOnTheFirstStart) {
+  const fs::path desktop = root / "Skrivebord";
+  ::setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
+  const fs::path data = root / "data";
+  fs::create_directories(data);
+  install_desktop_shortcut_once(data);
+  EXPECT_EQ(read(data / kShortcutFlagName), "1");
+  const fs::path link = desktop / "Lumora.desktop";
+  for (int i = 0; i < 250 && !fs::exists(link); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(link));
+  // Let the writer finish before reading (it writes, then marks the entry executable).
+  for (int i = 0; i < 250 && (fs::status(link).permissions() & fs::perms::owner_exec) == fs::perms::none; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const std::string exe = paths::executable_path()->string();
+  EXPECT_NE(read(link).find("Exec=\"" + exe + "\"\n"), std::string::npos);
+  EXPECT_NE(fs::status(link).permissions() & fs::perms::owner_exec, fs::perms::none);
+
+  // The second start finds the flag and does nothing, even with the link gone.
+  fs::remove(link);
+  install_desktop_shortcut_once(data);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(link));
+}

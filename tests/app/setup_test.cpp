@@ -1,0 +1,107 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/setup.h"
+#include "platform/fake/fake_host.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Recorder {
+  std::vector<std::string> order;
+  bool seb = false;
+  std::optional<bool> dictation_seb, restore_seb;
+  fs::path shortcut_dir, dictation_dir, supervisor_dir;
+
+  SetupSteps steps() {
+    SetupSteps s;
+    s.start_input_hook_thread = [this] { order.push_back("hook"); };
+    s.install_desktop_shortcut_once = [this](const fs::path& d) { order.push_back("shortcut"); shortcut_dir = d; };
+    s.resolve_seed_db_path = [this](const fs::path& r) { order.push_back("seed"); return r / "lumora_seed.db"; };
+    s.resolve_piper_dir = [this](const fs::path& r) { order.push_back("piper"); return r / "speech"; };
+    s.start_model_warm_up = [this](const fs::path&) { order.push_back("warm_up"); };
+    s.exam_guard_pin = [this] { order.push_back("pin"); return std::string("4321"); };
+    s.detect_safe_exam_browser = [this] { order.push_back("probe"); return seb; };
+    s.prepare_dictation_model = [this](const fs::path& d, bool f) {
+      order.push_back("dictation");
+      dictation_dir = d;
+      dictation_seb = f;
+    };
+    s.start_update_supervisor = [this](App&, const fs::path& d) { order.push_back("supervisor"); supervisor_dir = d; };
+    s.restore_window_after_update = [this](const std::shared_ptr<Window>&, const fs::path&, bool f) {
+      order.push_back("restore");
+      restore_seb = f;
+    };
+    s.build_tray = [this](App&) -> Status { order.push_back("tray"); return Err{"ingen tray"}; };
+    s.create_caret_popup_window = [this](App&) -> Status { order.push_back("popup"); return Err{"ingen popup"}; };
+    return s;
+  }
+};
+
+TEST(Setup, RunsEveryStepInOrderAndBuildsTheState) {
+  const fs::path root = fs::temp_directory_path() / ("lumora-setup-" + std::to_string(::getpid()));
+  fake::FakeApp app;
+  app.resources = root / "res";
+  app.data = root / "a" / "b" / "data";
+  app.add_window("main");
+  Recorder rec;
+  rec.seb = true;
+  SharedState& shared = setup_app(app, rec.steps());
+  EXPECT_EQ(rec.order, (std::vector<std::string>{"hook", "shortcut", "seed", "piper", "warm_up", "pin", "probe",
+                                                 "dictation", "supervisor", "restore", "tray", "popup"}));
+  EXPECT_TRUE(fs::is_directory(root / "a/b/data"));  // created with its parents
+  EXPECT_EQ(rec.shortcut_dir, root / "a/b/data");
+  EXPECT_EQ(rec.supervisor_dir, root / "a/b/data");
+  EXPECT_EQ(rec.dictation_seb, true);
+  EXPECT_EQ(rec.restore_seb, true);
+  auto g = shared.lock();
+  ASSERT_TRUE(g);
+  EXPECT_EQ((*g)->seed_db_path, root / "res/lumora_seed.db");
+  EXPECT_EQ((*g)->piper_dir, root / "res/speech");
+  EXPECT_EQ((*g)->exam.guard_pin, "4321");
+  EXPECT_TRUE((*g)->exam.seb_detected);
+  EXPECT_TRUE((*g)->exam.manual_lock);
+  fs::remove_all(root);
+}
+
+TEST(Setup, WithoutFoldersOrMainWindowItStillCompletes) {
+  fake::FakeApp app;  // no resource folder, no data folder, no windows
+  Recorder rec;
+  SharedState& shared = setup_app(app, rec.steps());
+  EXPECT_EQ(std::count(rec.order.begin(), rec.order.end(), "restore"), 0);
+  EXPECT_EQ(rec.order.back(), "popup");
+  EXPECT_EQ(rec.dictation_seb, false);
+  auto g = shared.lock();
+  ASSERT_TRUE(g);
+  EXPECT_EQ((*g)->app_data_dir, fs::path("."));
+  EXPECT_EQ((*g)->seed_db_path, fs::path("./lumora_seed.db"));
+  EXPECT_TRUE((*g)->exam.manual_lock);  // exam mode is on at every start
+  EXPECT_FALSE((*g)->exam.seb_detected);
+}
+
+TEST(Setup, ADataFolderThatCannotBeCreatedIsLeftAsIs) {
+  const fs::path root = fs::temp_directory_path() / ("lumora-setup-file-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  std::ofstream(root / "blocker") << "x";  // a file where a folder should go
+  fake::FakeApp app;
+  app.data = root / "blocker" / "data";
+  Recorder rec;
+  SharedState& shared = setup_app(app, rec.steps());
+  auto g = shared.lock();
+  ASSERT_TRUE(g);
+  EXPECT_EQ((*g)->app_data_dir, root / "blocker/data");
+  EXPECT_EQ(rec.order.back(), "popup");
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace lumora

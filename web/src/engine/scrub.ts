@@ -1,0 +1,41 @@
+// Removes personal data from a text before it is stored as a personal word.
+
+import type { PiiScrubResult } from '../types';
+
+const EDGE = /^[^A-Za-z0-9@+]+|[^A-Za-z0-9@+]+$/g;
+
+/**
+ * Replaces whole white-space pieces: an e-mail address (a core with "@" and "."), an 11-digit
+ * national identity number and an 8-digit phone number (digits and "+" only). The piece's own
+ * punctuation goes with it; the pieces are joined again with single spaces.
+ */
+export function scrubPersonalData(text: string): PiiScrubResult {
+  let redactedFnrCount = 0;
+  let redactedEmailCount = 0;
+  let redactedPhoneCount = 0;
+  const pieces = text.split(/\s+/).filter((p) => p !== '');
+  const out = pieces.map((piece) => {
+    const core = piece.replace(EDGE, '');
+    const digits = core.replace(/[^0-9]/g, '').length;
+    if (core.includes('@') && core.includes('.')) {
+      redactedEmailCount++;
+      return '[E-POST SLADDET]';
+    }
+    if (digits === 11) {
+      redactedFnrCount++;
+      return '[FØDSELSNUMMER SLADDET]';
+    }
+    if (digits === 8 && /^[0-9+]+$/.test(core)) {
+      redactedPhoneCount++;
+      return '[TELEFON SLADDET]';
+    }
+    return piece;
+  });
+  return {
+    sanitizedText: out.join(' '),
+    redactedFnrCount,
+    redactedEmailCount,
+    redactedPhoneCount,
+    gdprCompliant: true,
+  };
+}
