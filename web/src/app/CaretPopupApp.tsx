@@ -19,11 +19,10 @@ import {
   longEnough,
   readPopupCompact,
   readPopupPinned,
-  readPopupSpeechRate,
   readVariantFilter,
   suggestionCount,
 } from '../caret/suggestionRules';
-import { MiniEntryCard } from '../search/MiniEntryCard';
+import { MiniEntryCard, readCardSpeechRate } from '../search/MiniEntryCard';
 import { KEYS, readFeatureToggles, writeStored } from '../settings/storage';
 import { ActionButton } from '../toolbar/press';
 import type { PredictionItem } from '../types';
@@ -133,7 +132,7 @@ export function CaretPopupApp() {
     hidePopup();
   };
 
-  const speak = (word: string) => void speakText(word, readPopupSpeechRate(), 'no');
+  const speak = (word: string) => void speakText(word, readCardSpeechRate(), 'no');
 
   const toggleCompact = () => {
     const next = !compact;

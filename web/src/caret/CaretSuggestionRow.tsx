@@ -6,7 +6,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import { BookOpen, Plus, Volume2 } from 'lucide-react';
 import { ActionButton } from '../toolbar/press';
 import type { PredictionItem } from '../types';
-import { splitSyllablesCompound } from './syllables';
+import { splitSyllablesCompound } from '../lang/syllables';
 
 export const ROW_HEIGHT_PX = 35;
 

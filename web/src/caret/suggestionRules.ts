@@ -1,5 +1,5 @@
 // Rules both live-typing polls share: how many words are offered, the shortest word that gets
-// suggestions, the variant filter and speech rate the popup reads from storage.
+// suggestions, and the popup's settings read from storage.
 
 import type { LanguageFilter } from '../settings/storage';
 import { KEYS, parseLanguageFilter, readStored } from '../settings/storage';
@@ -19,14 +19,6 @@ export const wordChars = (word: string): number => [...word].length;
 export const longEnough = (word: string): boolean => wordChars(word) >= MIN_WORD_CHARS;
 
 export const readVariantFilter = (): LanguageFilter => parseLanguageFilter(readStored(KEYS.languageFilter));
-
-/** The stored speech rate as a number; 1 when missing, not a number or 0. */
-export function readPopupSpeechRate(): number {
-  const text = readStored(KEYS.speechRate);
-  if (text === null || text.trim() === '') return 1;
-  const rate = Number(text);
-  return Number.isFinite(rate) && rate !== 0 ? rate : 1;
-}
 
 export const readPopupCompact = (): boolean => readStored(KEYS.popupCompact) === 'true';
 export const readPopupPinned = (): boolean => readStored(KEYS.popupPinned) === 'true';
