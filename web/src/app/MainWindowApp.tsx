@@ -140,8 +140,10 @@ export function MainWindowApp() {
     openSettingsFromTray: () => dispatch({ type: 'openSettingsFromTray' }),
     readSelection: () => void reading.readSelection(),
     escape: () => {
+      // Escape closes an open dialog (or, for the guide, nothing): never the settings behind it too.
+      if (dialogOpen) return;
       if (view === 'settings') dispatch({ type: 'closeSettings' });
-      else if (settings.startupMode === 'tray' && !dialogOpen) void hideWindow();
+      else if (settings.startupMode === 'tray') void hideWindow();
     },
     openWord: (word, lang) => {
       dispatch({ type: 'expand' });
@@ -234,10 +236,12 @@ export function MainWindowApp() {
         {!compactMode &&
           (view === 'settings' ? (
             <SettingsView
+              settings={settings}
+              examStatus={examStatus}
               onCloseSettings={() => dispatch({ type: 'closeSettings' })}
               onShowDictionary={() => dispatch({ type: 'showDictionary' })}
               onOpenHelp={() => setHelpOpen(true)}
-              examActive={examStatus.active}
+              onOpenPrivacy={() => setPrivacyOpen(true)}
               onSpeak={reading.speak}
               onCustomWordsChanged={() => setCustomWordsRev((r) => r + 1)}
             />
