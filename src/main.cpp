@@ -5,10 +5,14 @@
 
 #include "app/program.h"
 #include "app/windows.h"
+#include "desktop/insertion.h"
 #include "platform/linux/audio/sdl_recorder.h"
 #include "platform/linux/audio/sdl_wave_device.h"
+#include "platform/linux/display/x11_desktop.h"
 #include "platform/linux/host/gtk_host.h"
 #include "platform/linux/input/install.h"
+#include "stt/paste.h"
+#include "tts/selection.h"
 
 namespace {
 
@@ -18,6 +22,12 @@ void install_production_adapters() {
   // Speech plays through the SDL sound device; dictation records through its microphone.
   lumora::linux_audio::install_sdl_wave_device();
   lumora::linux_audio::install_sdl_recorder();
+  // Words go into other programs with XTEST keys and the X11 clipboard; the selected text
+  // comes from the primary selection or the copy key.
+  lumora::platform::x11::install_desktop_ports();
+  lumora::tts::set_selection_capture([] { return lumora::Result<std::string>(lumora::desktop::get_selected_text()); });
+  // A finished dictation is pasted into the program that had the focus, the same way.
+  lumora::stt::set_dictation_paster([](const std::string& text) { (void)lumora::desktop::paste_word(text, 0); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The whole dictation road on a private X server: the SDL microphone (disk driver) hears a
 // real Norwegian utterance, the stand-in recogniser gets exactly that recording, and the
-// text lands in another program's focused text field.
+// text is pasted, through the desktop's insertion primitives and the X11 clipboard, into the
+// text field of another program, the one the user last typed in.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,13 @@
 #include "../tts/support.h"
 #include "audio_fixture.h"
 #include "core/paths.h"
+#include "desktop/flags.h"
+#include "desktop/insertion.h"
+#include "platform/linux/display/x11_desktop.h"
 #include "platform/linux/audio/sdl_recorder.h"
 #include "stt/commands.h"
 #include "stt/dictation.h"
+#include "stt/paste.h"
 
 namespace lumora::stt {
 namespace {
@@ -44,6 +49,10 @@ TEST(DictationRoad, StartRecordStopTextPasted) {
   ASSERT_TRUE(run({"setxkbmap", "-layout", "no"}));
   lumora::testing::TypingWindowProcess window(LUMORA_TEXT_WINDOW);
   ASSERT_NE(window.window, 0u);
+  // As in the program: the X11 desktop ports, and the window the user typed in last.
+  lumora::platform::x11::install_desktop_ports();
+  set_dictation_paster([](const std::string& text) { (void)desktop::paste_word(text, 0); });
+  desktop::TARGET_WINDOW.store(window.window);
 
   fs::create_directories(root / "run");
   fs::permissions(root / "run", fs::perms::owner_all);

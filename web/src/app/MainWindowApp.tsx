@@ -18,6 +18,7 @@ import { isForeignLanguageCode } from '../languages';
 import { useDictionarySearch, type SearchScope } from '../search/useDictionarySearch';
 import { KEYS, parseLayoutMode, readStored, type LanguageFilter } from '../settings/storage';
 import { useAppSettings } from '../settings/useAppSettings';
+import { useLiveTypingPoll } from '../caret/useLiveTypingPoll';
 import { InstallTipsBanner } from '../toolbar/InstallTipsBanner';
 import { SearchToolbar } from '../toolbar/SearchToolbar';
 import type { StatusNotice } from '../toolbar/useStatusTooltip';
@@ -70,6 +71,7 @@ export function MainWindowApp() {
     customWordsRev,
   });
   const { setSelectedEntry } = search;
+  useLiveTypingPoll({ enabled: settings.liveTypingEnabled, languageFilter: settings.languageFilter, featureToggles: settings.featureToggles, speechRateRef: settings.speechRateRef });
 
   const notify = useCallback((text: string) => setStatusNotice((n) => ({ id: (n?.id ?? 0) + 1, text })), []);
   const reading = useReadAloud(settings, notify);
