@@ -1,6 +1,5 @@
 #include <mutex>
 
-#include "core/process.h"
 #include "stt/paste.h"
 #include "stt/recorder.h"
 
@@ -11,7 +10,7 @@ namespace {
 struct Ports {
   std::mutex mutex;
   std::shared_ptr<Recorder> recorder;
-  Paster paster = type_with_xdotool;
+  Paster paster;
 };
 
 Ports& ports() {
@@ -43,13 +42,6 @@ void paste_dictation(const std::string& text) {
     p = ports().paster;
   }
   if (p) p(text);
-}
-
-void type_with_xdotool(const std::string& text) {
-  ProcessSpec desc;
-  desc.argv = {"xdotool", "type", "--clearmodifiers", "--delay", "2", "--", text};
-  desc.timeout = std::chrono::seconds(30);
-  (void)system_process_runner().run(desc);
 }
 
 }  // namespace lumora::stt
