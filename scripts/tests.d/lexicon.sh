@@ -106,9 +106,7 @@ floor_of() {
   case "$1" in
     ru) echo 1000 ;;
     lt) echo 1250 ;;
-    so) echo 1100 ;;
-    ti) echo 370 ;;
-    ku) echo 1150 ;;
+    ti) echo 1400 ;;
     *) echo 1500 ;;
   esac
 }

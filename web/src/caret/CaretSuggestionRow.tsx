@@ -55,7 +55,7 @@ export function CaretSuggestionRow({
     borderLeftColor: selected ? 'var(--focus-ring)' : borderColor,
   };
   const syllableBadge = shown.includes('·') && (
-    <span className="ml-1 rounded bg-surface-elevated px-1 text-[10px] text-text-secondary">{shown}</span>
+    <span className="ml-1 min-w-0 truncate rounded bg-surface-elevated px-1 text-[10px] text-text-secondary">{shown}</span>
   );
   const narrow = 'flex h-7 w-7 shrink-0 items-center justify-center rounded-md text-text-secondary hover:bg-surface-elevated';
   const inspectButton = (
@@ -121,18 +121,19 @@ export function CaretSuggestionRow({
         className="flex min-w-0 flex-1 items-center gap-2 text-left text-text-primary"
       >
         <span className="flex shrink-0 items-center gap-1" style={{ minWidth: 165, maxWidth: 215 }}>
-          <span className="truncate text-sm font-bold">{word}</span>
+          {/* The word keeps its room; the badges beside it give way first. */}
+          <span className="max-w-full shrink-0 truncate text-sm font-bold">{word}</span>
           {syllableBadge}
           <span className="rounded border border-border-subtle px-1 text-[10px] font-semibold text-text-secondary">
             {item.language === 'nob' ? 'BM' : 'NN'}
           </span>
           {showMatch &&
             (soundMatch ? (
-              <span className="rounded border border-phonetic-border bg-phonetic-bg px-1 text-[10px] text-phonetic-text">
+              <span className="min-w-0 truncate rounded border border-phonetic-border bg-phonetic-bg px-1 text-[10px] text-phonetic-text">
                 Lydtreff
               </span>
             ) : (
-              <span className="truncate rounded border border-border-subtle px-1 text-[10px] text-text-secondary">
+              <span className="min-w-0 truncate rounded border border-border-subtle px-1 text-[10px] text-text-secondary">
                 {item.matchReason}
               </span>
             ))}
