@@ -1,6 +1,7 @@
 #include "db/lexicon.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unicode/utf8.h>
 
 #include <charconv>
@@ -79,6 +80,11 @@ Result<Lexicon> open_lexicon(const fs::path& path) {
     return Err{"nul byte found in provided data at position: " + std::string(buf, end)};
   }
   if (!valid_utf8(native)) return Err{"Invalid path: " + unicode::encode(unicode::decode(native))};
+
+  // Only a regular file can be a lexicon: SQLite would wait for ever on a FIFO, and a
+  // device or folder can only fail later with a less telling message.
+  struct stat st {};
+  if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Err{kNotARegularFile};
 
   use_page_arena_once();
   sqlite3* raw = nullptr;

@@ -44,6 +44,9 @@ class Lexicon {
   sqlite3* db_ = nullptr;
 };
 
+// The answer when something other than a regular file lies where the lexicon should be.
+inline constexpr const char* kNotARegularFile = "Ordboka kan ikke åpnes: ordboksfilen er ikke en vanlig fil.";
+
 // Read-only, no create (a missing file fails with SQLite's "unable to open database file"),
 // query-only, temp store in memory, 16,000 KiB cache, case-sensitive LIKE.
 Result<Lexicon> open_lexicon(const std::filesystem::path& path);
