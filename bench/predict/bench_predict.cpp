@@ -4,12 +4,33 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <iostream>
 
 #include "bench_common.h"
 #include "db/commands.h"
+#include "spellcheck/spelling_branch.h"
 
 using namespace lumora;
+
+namespace {
+
+// Resident size of the trie's mapping, from mincore.
+double resident_mb(const lumora::spellcheck::SpellingIndex* trie) {
+  if (!trie) return 0;
+  return static_cast<double>(trie->resident_bytes()) / 1048576.0;
+}
+
+double process_rss_mb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const auto db = bench::flag(argc, argv, "db");
@@ -50,6 +71,11 @@ int main(int argc, char** argv) {
   double max = 0;
   for (double v : ms) max = std::max(max, v);
   std::cout << "words=" << queries.size() << " rounds=" << rounds << " max_ms=" << bench::fixed(max, 3) << "\n";
+  // What the spelling branch's mapped trie adds: its resident pages, and the process's total.
+  const auto* trie = spellcheck::shared_spelling_index(*db);
+  std::cout << "spelling_trie_mb=" << bench::fixed(trie ? static_cast<double>(trie->mapped_bytes()) / 1048576.0 : 0.0, 1)
+            << " trie_resident_mb=" << bench::fixed(resident_mb(trie), 1) << " process_rss_mb=" << bench::fixed(process_rss_mb(), 1)
+            << "\n";
   std::cout << "median_ms=" << bench::fixed(bench::percentile(ms, 0.5), 3)
             << " p99_ms=" << bench::fixed(bench::percentile(ms, 0.99), 3) << " calls=" << ms.size() << "\n";
   return 0;

@@ -55,6 +55,41 @@ done
 check "«huset» fører til «hus» gjennom bøyningene" "SELECT count(*) = 0 FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE i.norm_form = 'huset' AND l.word = 'hus' AND l.language = 'nob'"
 check "sammensetningsdelene «tann» og «børste» er substantiv med rang til og med 25000" "SELECT count(DISTINCT word) != 2 FROM lemmata WHERE word IN ('tann', 'børste') AND language = 'nob' AND word_class = 'substantiv' AND frequency_rank <= 25000"
 
+# Finding the word the pupil meant. The pick below is the dictionary lookup's own choice of
+# headword for a lower-case spelling t.form (with no language given).
+pick="(SELECT id FROM (SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 4 ELSE 1 END AS prio, frequency_rank FROM lemmata WHERE word = t.form UNION ALL SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 5 ELSE 2 END AS prio, frequency_rank FROM lemmata WHERE norm_word = t.form UNION ALL SELECT l.id, l.language, 3 AS prio, l.frequency_rank FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE i.norm_form = t.form) ORDER BY prio, CASE WHEN language = 'nob' THEN 0 ELSE 1 END, frequency_rank LIMIT 1)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+freq="$root/tools/lexicon/data/no_50k.txt"
+head -n 5000 "$freq" | cut -d' ' -f1 > "$work/top5000"
+head -n 10000 "$freq" | cut -d' ' -f1 > "$work/top10000"
+{ iconv -f latin1 -t utf8 /usr/share/dict/bokmaal; iconv -f latin1 -t utf8 /usr/share/dict/nynorsk; } | sort -u > "$work/listed"
+# check_with NAME SQL: like check, with the frequent forms and the word lists as temporary tables.
+check_with() {
+  local got
+  got="$(printf '%s\n' "CREATE TEMP TABLE top5000(form TEXT PRIMARY KEY);" "CREATE TEMP TABLE top10000(form TEXT PRIMARY KEY);" \
+    "CREATE TEMP TABLE listed(w TEXT PRIMARY KEY);" ".import $work/top5000 top5000" ".import $work/top10000 top10000" \
+    ".import $work/listed listed" "$2;" | sqlite3 -readonly "$db" 2>&1)"
+  if [ "$got" != "0" ]; then
+    echo "FEIL: $1 ($got)" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok: $1"
+  fi
+}
+common_form="(EXISTS (SELECT 1 FROM lemmata o WHERE (o.word = t.form OR o.norm_word = t.form) AND o.language = 'nob' AND o.word_class NOT IN ('egennavn', 'forkortelse', 'oppslagsord')) OR EXISTS (SELECT 1 FROM inflections i JOIN lemmata o ON o.id = i.lemma_id WHERE i.norm_form = t.form AND o.language = 'nob' AND o.word_class NOT IN ('egennavn', 'forkortelse')))"
+check_with "egennavn: ingen av de 5000 vanligste formene som er en form av et vanlig ord, slår opp et egennavn" "SELECT CASE WHEN count(*) = 0 THEN '0' ELSE count(*) || ': ' || group_concat(t.form, ' ') END FROM top5000 t JOIN lemmata l ON l.id = $pick WHERE l.word_class IN ('egennavn', 'forkortelse') AND $common_form"
+check "egennavn: «huset», «dagen», «meg», «deg», «er», «har», «vet», «livet», «regjeringen» og «universitetet» slår opp vanlige ord" "SELECT count(*) FROM (SELECT 'huset' AS form UNION ALL SELECT 'dagen' UNION ALL SELECT 'meg' UNION ALL SELECT 'deg' UNION ALL SELECT 'er' UNION ALL SELECT 'har' UNION ALL SELECT 'vet' UNION ALL SELECT 'livet' UNION ALL SELECT 'regjeringen' UNION ALL SELECT 'universitetet') t LEFT JOIN lemmata l ON l.id = $pick WHERE l.id IS NULL OR l.word_class IN ('egennavn', 'forkortelse')"
+check "egennavn: store bokstaver bare for ekte forkortelser («MEG», «SANT», «XFU» er borte, «NRK» og «FN» står)" "SELECT (SELECT count(*) FROM lemmata WHERE word IN ('MEG', 'DEG', 'VEM', 'SANT', 'KAN', 'HAR', 'VET', 'XFU')) + (SELECT count(DISTINCT word) != 2 FROM lemmata WHERE word IN ('NRK', 'FN') AND language = 'nob')"
+# "0" when at least 99.5 % of the listed words among the 10,000 most frequent forms resolve; the
+# misses are named otherwise.
+check_with "former: minst 99,5 % av de 10 000 vanligste formene som er norske ord, finner et oppslagsord" "SELECT CASE WHEN 1000 * sum($pick IS NULL) <= 5 * count(*) THEN '0' ELSE sum($pick IS NULL) || ' av ' || count(*) || ': ' || group_concat(CASE WHEN $pick IS NULL THEN t.form END, ' ') END FROM top10000 t WHERE t.form IN (SELECT w FROM listed)"
+check "former: andre stavemåter i bøyningen («problemer», «minutter», «pleide», «lovte», «gutta»)" "SELECT 5 - count(DISTINCT i.norm_form) FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE l.language = 'nob' AND ((i.norm_form = 'problemer' AND l.word = 'problem') OR (i.norm_form = 'minutter' AND l.word = 'minutt') OR (i.norm_form = 'pleide' AND l.word = 'pleie') OR (i.norm_form = 'lovte' AND l.word = 'love') OR (i.norm_form = 'gutta' AND l.word = 'gutt'))"
+check "definisjoner: ingen sier bare ordklassen" "SELECT count(*) FROM lemmata l JOIN definitions d ON d.lemma_id = l.id WHERE d.definition IN ('1. ' || l.word_class || '.', '1. ' || l.word_class || ', hankjønn.', '1. ' || l.word_class || ', hunkjønn.', '1. ' || l.word_class || ', intetkjønn.', '1. ' || l.word_class || ' (stedsnavn).', '1. ' || l.word_class || ' (fornavn).', '1. ' || l.word_class || ' (etternavn).', '1. ' || l.word_class || ' (organisasjon).')"
+check "definisjoner: et sammensatt ord nevner delene sine («husvegg»)" "SELECT count(*) = 0 FROM lemmata l JOIN definitions d ON d.lemma_id = l.id WHERE l.word = 'husvegg' AND l.language = 'nob' AND d.definition LIKE '%«hus» og «vegg»%'"
+check "synonymer: samlede artikler har bare synonymer av sin egen ordklasse («kjære» som verb har ingen substantiver)" "SELECT count(*) FROM lemmata l JOIN definitions d ON d.lemma_id = l.id JOIN json_each(d.synonyms) s WHERE l.word_class IN ('substantiv', 'verb', 'adjektiv', 'adverb') AND substr(d.definition, 1, 3 + length(l.word_class)) = '1. ' || l.word_class AND instr(s.value, ' ') = 0 AND EXISTS (SELECT 1 FROM lemmata o WHERE o.word = s.value AND o.language = l.language AND o.word_class IN ('substantiv', 'verb', 'adjektiv', 'adverb')) AND NOT EXISTS (SELECT 1 FROM lemmata o WHERE o.word = s.value AND o.language = l.language AND o.word_class = l.word_class)"
+if [ -s "${db%.db}.trie" ]; then echo "ok: stavetreet ligger ved siden av leksikonet"; else echo "FEIL: stavetreet ${db%.db}.trie mangler" >&2; failures=$((failures + 1)); fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures kontroller av leksikonet feilet" >&2
   exit 1

@@ -30,6 +30,54 @@ constexpr const char* kSearchSql =
     "ON l.id = d.lemma_id WHERE (lower(d.definition) LIKE ?1 OR lower(d.examples) LIKE ?1 OR lower(d.synonyms) "
     "LIKE ?1) AND (?2 IS NULL OR ?2 = 'all' OR l.language = ?2) ORDER BY l.frequency_rank ASC LIMIT 60";
 
+// The same rows through the lexicon's trigram index: the index names every article that holds
+// all trigrams of the query in any case (a superset of the LIKE matches), and the LIKE test
+// then keeps exactly the statement's rows. The order by rank, then by the rank index's own
+// tie order, is the one the statement walks.
+constexpr const char* kIndexedSearchSql =
+    "SELECT l.word, l.language, l.word_class, d.definition, d.examples, d.synonyms FROM definitions d JOIN lemmata l "
+    "ON l.id = d.lemma_id WHERE d.rowid IN (SELECT rowid FROM definitions_fts WHERE definitions_fts MATCH ?3) "
+    "AND (lower(d.definition) LIKE ?1 OR lower(d.examples) LIKE ?1 OR lower(d.synonyms) LIKE ?1) "
+    "AND (?2 IS NULL OR ?2 = 'all' OR l.language = ?2) ORDER BY l.frequency_rank ASC, l.word ASC, l.id ASC LIMIT 60";
+
+// How many index matches the indexed path takes on; past this the query is common enough that
+// walking the headwords by rank reaches the limit sooner.
+constexpr const char* kIndexProbeSql =
+    "SELECT count(*) FROM (SELECT rowid FROM definitions_fts WHERE definitions_fts MATCH ?1 LIMIT 4000)";
+constexpr std::int64_t kIndexedMaxMatches = 4000;
+
+// The index query: every trigram of `q` as its own quoted term, all required. Empty when the
+// index cannot stand in for the pattern: fewer than three characters, or a "%" or "_" that
+// LIKE reads as a wildcard.
+std::string trigram_query(std::string_view q) {
+  if (q.find('%') != std::string_view::npos || q.find('_') != std::string_view::npos) return {};
+  const auto cps = unicode::decode(q);
+  if (cps.size() < 3) return {};
+  std::string out;
+  for (std::size_t i = 0; i + 3 <= cps.size(); ++i) {
+    std::string term = unicode::encode(std::u32string_view(cps).substr(i, 3));
+    if (!out.empty()) out += " AND ";
+    out += '"';
+    for (char c : term) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  return out;
+}
+
+// The trigram query when the index exists and the query is rare enough for it, else empty.
+std::string indexed_query(const Lexicon& lexicon, std::string_view q) {
+  std::string match = trigram_query(q);
+  if (match.empty()) return {};
+  auto probe = prepare(lexicon, kIndexProbeSql);
+  if (!probe) return {};  // a lexicon without the index
+  Statement& p = probe.value();
+  if (!p.bind_text(1, match) || p.step() != Statement::Step::Row) return {};
+  return p.int64(0).value_or(kIndexedMaxMatches) < kIndexedMaxMatches ? match : std::string();
+}
+
 }  // namespace
 
 bool text_has_word(std::string_view text, std::string_view word) {
@@ -61,12 +109,14 @@ Result<std::vector<PredictionItem>> search_fulltext(const std::filesystem::path&
 
   auto lexicon = open_lexicon(db);
   if (!lexicon) return Err{lexicon.error()};
+  const std::string match = indexed_query(lexicon.value(), q);
   // A statement that cannot be prepared means a broken lexicon: say so rather than answer an
   // empty list, which the page would take as "no hits" instead of falling back.
-  auto stmt = prepare(lexicon.value(), kSearchSql);
+  auto stmt = prepare(lexicon.value(), match.empty() ? kSearchSql : kIndexedSearchSql);
   if (!stmt) return Err{stmt.error()};
   Statement& s = stmt.value();
-  const bool bound = s.bind_text(1, "%" + q + "%") && (language ? s.bind_text(2, *language) : s.bind_null(2));
+  bool bound = s.bind_text(1, "%" + q + "%") && (language ? s.bind_text(2, *language) : s.bind_null(2));
+  if (!match.empty()) bound = bound && s.bind_text(3, match);
   if (!bound) return Err{lexicon.value().error_text()};
 
   std::set<std::pair<std::string, std::string>> seen;

@@ -1,6 +1,7 @@
 #include "db/predict.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "spellcheck/confusables.h"
 #include "spellcheck/distance.h"
 #include "spellcheck/phonology.h"
+#include "spellcheck/spelling_branch.h"
 #include "spellcheck/text.h"
 
 namespace lumora::db {
@@ -90,6 +92,41 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The rows the spelling branch names, read like the candidate statement's rows. The ids are
+// the side file's own integers, never typed text.
+constexpr std::string_view kBranchSql =
+    "SELECT l.id, l.word, l.norm_word, l.phonetic_key, l.language, l.word_class, l.frequency_rank, d.definition "
+    "FROM lemmata l JOIN definitions d ON d.lemma_id = l.id "
+    "WHERE l.id IN ({IDS}) AND (?1 IS NULL OR ?1 = 'all' OR l.language = ?1)";
+
+// How many distinct words the spelling branch hands on, nearest first, then most frequent.
+constexpr std::size_t kBranchWords = 30;
+// A branch row that no test of the cascade accepts still counts as a spelling slip up to this
+// weighted distance.
+constexpr float kBranchMaxDistance = 2.0f;
+// From this rank on the score's frequency term is at its cap (35000 x 1.35): a rare word.
+constexpr std::int64_t kRareRank = 47250;
+
+// A headword written in capitals only ("VEM", "NAV"), of two letters or more.
+bool all_caps(std::string_view word) {
+  const std::string up = unicode::to_upper(word);
+  return up == word && unicode::to_lower(word) != word && unicode::length(word) >= 2;
+}
+
+std::optional<std::pair<std::int64_t, LexiconCandidate>> read_candidate(const Statement& st) {
+  auto id = st.int64(0);
+  auto word = st.text(1);
+  auto norm = st.text(2);
+  auto pk = st.text(3);
+  auto lang = st.text(4);
+  auto cls = st.text(5);
+  auto rank = st.int64(6);
+  auto def = st.text(7);
+  if (!word || !norm || !pk || !lang || !cls || !rank || !def) return std::nullopt;
+  return std::make_pair(id.value_or(0), LexiconCandidate{std::move(*word), std::move(*norm), std::move(*pk),
+                                                         std::move(*lang), std::move(*cls), *rank, std::move(*def)});
+}
+
 bool strong_hit(const PredictionItem& item) {
   return item.match_reason == "Eksakt" || item.match_reason == "Eksakt lyd" ||
          (item.match_reason == "Stavemåte" && item.score >= 8.0f);
@@ -98,7 +135,7 @@ bool strong_hit(const PredictionItem& item) {
 }  // namespace
 
 CandidateMatch match_candidate(const LexiconCandidate& row, std::string_view q, std::string_view n,
-                               const std::vector<std::string>& keys) {
+                               const std::vector<std::string>& keys, bool typed_lower) {
   const std::string lw = unicode::to_lower(row.word);
   const std::string_view pk = row.phonetic_key;
   const std::size_t lw_chars = unicode::length(lw);
@@ -110,7 +147,8 @@ CandidateMatch match_candidate(const LexiconCandidate& row, std::string_view q, 
     return false;
   };
 
-  if (lw == q) return {true, "Eksakt", 0.0f};
+  // An acronym or a shouted name is what the pupil meant only when it was typed with capitals.
+  if (lw == q && !(typed_lower && all_caps(row.word))) return {true, "Eksakt", 0.0f};
   if (!keys.empty() && pk == keys[0]) return {true, "Eksakt lyd", 0.22f};
   if (later_key([&](const std::string& k) { return pk == k; })) return {true, "Eksakt lyd", 0.42f};
   if (std::string_view(lw).starts_with(q)) return {true, "Prefiks", 0.45f + std::min(0.09f * d, 0.65f)};
@@ -170,22 +208,53 @@ Result<std::vector<PredictionItem>> predict_words(const std::filesystem::path& d
 
   std::vector<PredictionItem> items;
   std::set<std::pair<std::string, std::string>> seen;
-  while (st.step() == Statement::Step::Row) {
-    auto word = st.text(1);
-    auto norm = st.text(2);
-    auto pk = st.text(3);
-    auto lang = st.text(4);
-    auto cls = st.text(5);
-    auto rank = st.int64(6);
-    auto def = st.text(7);
-    if (!word || !norm || !pk || !lang || !cls || !rank || !def) continue;
-    if (!seen.emplace(*word, *lang).second) continue;
-    LexiconCandidate row{std::move(*word), std::move(*norm), std::move(*pk), std::move(*lang),
-                         std::move(*cls),  *rank,            std::move(*def)};
-    const CandidateMatch m = match_candidate(row, q, n, keys);
-    if (!m.matched) continue;
+  const bool typed_lower = q == t;
+  bool begins_a_used_word = false;
+  const auto take = [&](LexiconCandidate row, bool from_branch) {
+    if (!seen.emplace(row.word, row.language).second) return;
+    CandidateMatch m = match_candidate(row, q, n, keys, typed_lower);
+    if (!m.matched && from_branch) {
+      const float dist = spellcheck::weighted_distance(q, unicode::to_lower(row.word));
+      if (dist <= kBranchMaxDistance) m = {true, "Stavemåte", 1.25f + 0.45f * dist};
+    }
+    if (!m.matched) return;
+    if (!from_branch && (m.label == "Eksakt" || ((m.label == "Prefiks" || m.label == "Prefiks (æ/ø/å)") &&
+                                                 row.frequency_rank < kRareRank)))
+      begins_a_used_word = true;
     items.push_back({std::move(row.word), std::move(row.language), std::move(row.word_class),
                      std::move(row.definition), std::string(m.label), prediction_score(m.penalty, row.frequency_rank)});
+  };
+  while (st.step() == Statement::Step::Row) {
+    if (auto row = read_candidate(st)) take(std::move(row->second), false);
+  }
+
+  // The spelling branch: words one or two edits away that the ranked limits above cannot
+  // reach. Its rows follow the statement's, so a row both find keeps the statement's place.
+  // While what was typed is a word, or the start of a word in use, its completions stay as
+  // they were: the branch is for text that begins no such word.
+  if (const auto* index = begins_a_used_word ? nullptr : spellcheck::shared_spelling_index(db)) {
+    const auto hits = spellcheck::spelling_candidates(*index, q, kBranchWords);
+    std::string ids;
+    for (const auto& h : hits)
+      for (auto id : h.ids) {
+        if (!ids.empty()) ids += ',';
+        ids += std::to_string(id);
+      }
+    if (!ids.empty()) {
+      std::string sql(kBranchSql);
+      sql.replace(sql.find("{IDS}"), 5, ids);
+      if (auto branch = prepare(lex, sql); branch.ok()) {
+        Statement& bs = branch.value();
+        if (language ? bs.bind_text(1, *language) : bs.bind_null(1)) {
+          std::map<std::int64_t, LexiconCandidate> rows;
+          while (bs.step() == Statement::Step::Row)
+            if (auto row = read_candidate(bs)) rows.emplace(row->first, std::move(row->second));
+          for (const auto& h : hits)
+            for (auto id : h.ids)
+              if (auto it = rows.find(id); it != rows.end()) take(std::move(it->second), true);
+        }
+      }
+    }
   }
 
   // A compound written apart, or a word with no close hit, may be two known words.

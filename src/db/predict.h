@@ -30,9 +30,10 @@ struct CandidateMatch {
 };
 
 // The ordered tests, first hit wins. `q` is the lower-cased query, `n` its folded form, `keys`
-// its sound-key variants.
+// its sound-key variants; `typed_lower` when the pupil typed no capital, so that an all-caps
+// headword is no exact hit.
 CandidateMatch match_candidate(const LexiconCandidate& row, std::string_view q, std::string_view n,
-                               const std::vector<std::string>& keys);
+                               const std::vector<std::string>& keys, bool typed_lower = false);
 
 // max((10 - penalty) - frequency term, 0.1), in 32-bit arithmetic.
 float prediction_score(float penalty, std::int64_t frequency_rank);

@@ -50,6 +50,8 @@ CREATE TABLE bilingual_entries (
 // alone. The bilingual indexes are on the plain columns: with case-sensitive LIKE a prefix
 // pattern becomes a range on them. The statistics let the full-text search walk headwords by
 // rank and stop at its limit instead of sorting every article that mentions a common word.
+// The trigram index over the article texts (only the index, no copy of the text) lets the
+// full-text search of a rare word read the few articles that can hold it.
 inline constexpr const char* kLexiconIndexSql = R"sql(
 CREATE INDEX idx_lemmata_word ON lemmata(word, frequency_rank);
 CREATE INDEX idx_lemmata_lower_word ON lemmata(lower(word));
@@ -62,6 +64,10 @@ CREATE INDEX idx_inflections_norm_form ON inflections(norm_form);
 CREATE INDEX idx_bilingual_source ON bilingual_entries(source_word);
 CREATE INDEX idx_bilingual_translation ON bilingual_entries(translation);
 CREATE INDEX idx_bilingual_transliteration ON bilingual_entries(transliteration);
+CREATE VIRTUAL TABLE definitions_fts USING fts5(definition, examples, synonyms, tokenize = 'trigram',
+  detail = 'none', content = '');
+INSERT INTO definitions_fts (rowid, definition, examples, synonyms)
+  SELECT rowid, definition, examples, synonyms FROM definitions;
 ANALYZE;
 )sql";
 

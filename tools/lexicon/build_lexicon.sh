@@ -32,9 +32,21 @@ lt-print "$ap/nob-nno.autogen.bin" > "$work/gen-nno.att" &
 dump_nno=$!
 gzip -dc /usr/share/dictd/freedict-eng-nor.dict.dz > "$work/eng-nor.dict"
 gzip -dc /usr/share/dictd/freedict-nno-nob.dict.dz > "$work/nno-nob.dict"
+# The analysers read every spelling of the word lists and the frequency list, one a line;
+# a failed run fails the build like a failed dump.
+analyse() {
+  { iconv -f latin1 -t utf8 "$2"; cut -d' ' -f1 "$here/data/no_50k.txt"; } | awk '!seen[$0]++' |
+    lt-proc "$ap/$1.automorf.bin" > "$3"
+}
+analyse nob-nno /usr/share/dict/bokmaal "$work/analyses-nob.txt" &
+analyse_nob=$!
+analyse nno-nob /usr/share/dict/nynorsk "$work/analyses-nno.txt" &
+analyse_nno=$!
 failed=0
 wait "$dump_nob" || { echo "lt-print feilet for nno-nob.autogen.bin" >&2; failed=1; }
 wait "$dump_nno" || { echo "lt-print feilet for nob-nno.autogen.bin" >&2; failed=1; }
+wait "$analyse_nob" || { echo "lt-proc feilet for nob-nno.automorf.bin" >&2; failed=1; }
+wait "$analyse_nno" || { echo "lt-proc feilet for nno-nob.automorf.bin" >&2; failed=1; }
 [ "$failed" -eq 0 ] || exit 1
 
 "$builder" \
@@ -43,4 +55,5 @@ wait "$dump_nno" || { echo "lt-print feilet for nob-nno.autogen.bin" >&2; failed
   --thes-nob /usr/share/mythes/th_nb_NO_v2.dat --thes-nno /usr/share/mythes/th_nn_NO_v2.dat \
   --eng-nor-dict "$work/eng-nor.dict" --eng-nor-index /usr/share/dictd/freedict-eng-nor.index \
   --nno-nob-dict "$work/nno-nob.dict" --nno-nob-index /usr/share/dictd/freedict-nno-nob.index \
+  --analyses-nob "$work/analyses-nob.txt" --analyses-nno "$work/analyses-nno.txt" \
   --freq "$here/data/no_50k.txt" --content "$here/content" --out "$out"

@@ -1,6 +1,8 @@
 #include "analyses.h"
 
 #include <algorithm>
+#include <fstream>
+#include <unordered_set>
 
 #include "att.h"
 
@@ -82,6 +84,47 @@ std::optional<std::string> tag_of(const std::string& cls, const std::vector<std:
 
 }  // namespace
 
+std::optional<GeneratedForm> parse_analysis(std::string_view in, std::string_view outp) {
+  if (in.find("DUE_TO_LT_PROC_HANG") != std::string_view::npos) return std::nullopt;
+  if (outp.empty() || outp.find('<') != std::string_view::npos ||
+      outp.find("EMPTY_LEFT_SIDE_HACK") != std::string_view::npos ||
+      outp.find("NON_ANALYSIS") != std::string_view::npos ||
+      outp.find(' ') != std::string_view::npos || outp.find('\'') != std::string_view::npos ||
+      outp.find("’") != std::string_view::npos || outp.find("ʼ") != std::string_view::npos)
+    return std::nullopt;
+  auto lt = in.find('<');
+  if (lt == 0 || lt == std::string_view::npos) return std::nullopt;
+  GeneratedForm g;
+  g.lemma = std::string(in.substr(0, lt));
+  if (g.lemma == "prpers") return std::nullopt;  // the analyser's placeholder lemma of personal pronouns
+  std::vector<std::string> tags;
+  std::size_t p = lt;
+  while (p < in.size() && in[p] == '<') {
+    auto gt = in.find('>', p);
+    if (gt == std::string_view::npos) return std::nullopt;
+    tags.emplace_back(in.substr(p + 1, gt - p - 1));
+    p = gt + 1;
+  }
+  if (p != in.size() || tags.empty()) return std::nullopt;
+  if (tags[0] == "adj" && (has(tags, "pp") || has(tags, "pprs"))) return std::nullopt;  // participles
+  g.word_class = class_of(tags[0], tags);
+  if (g.word_class.empty()) return std::nullopt;
+  if (g.word_class == "substantiv" && tags.size() > 1) {
+    if (tags[1] == "m" || tags[1] == "f") g.gender = tags[1];
+    else if (tags[1] == "nt") g.gender = "n";
+  }
+  if (tags[0] == "np" && tags.size() > 1) g.name_kind = tags[1];
+  auto tag = tag_of(g.word_class, tags, g.what);
+  if (!tag) return std::nullopt;
+  g.tag = *tag;
+  g.form = std::string(outp);
+  if (g.word_class == "determinativ") {
+    // Determiners are listed under each of their own forms ("min", "mitt", "mine").
+    g.lemma = g.form;
+  }
+  return g;
+}
+
 bool read_generator(const std::string& att_file, std::vector<GeneratedForm>& out) {
   // Compound, genitive, passive and derivation paths are not dictionary forms; "#" joins
   // multi-word lemmas, "+" marks derivations the analyser guesses.
@@ -90,45 +133,38 @@ bool read_generator(const std::string& att_file, std::vector<GeneratedForm>& out
       "<pprs>", "#", "+", "<sent>", "<cm>", "<clb>", "<lpar>", "<rpar>", "<lquot>", "<rquot>",
       "<apos>", "<guess>"};
   return for_each_path(att_file, skip, 160, [&](std::string_view in, std::string_view outp) {
-    if (in.find("DUE_TO_LT_PROC_HANG") != std::string_view::npos) return;
-    if (outp.empty() || outp.find('<') != std::string_view::npos ||
-        outp.find("EMPTY_LEFT_SIDE_HACK") != std::string_view::npos ||
-        outp.find("NON_ANALYSIS") != std::string_view::npos ||
-        outp.find(' ') != std::string_view::npos || outp.find('\'') != std::string_view::npos ||
-        outp.find("’") != std::string_view::npos || outp.find("ʼ") != std::string_view::npos)
-      return;
-    auto lt = in.find('<');
-    if (lt == 0 || lt == std::string_view::npos) return;
-    GeneratedForm g;
-    g.lemma = std::string(in.substr(0, lt));
-    if (g.lemma == "prpers") return;  // the analyser's placeholder lemma of personal pronouns
-    std::vector<std::string> tags;
-    std::size_t p = lt;
-    while (p < in.size() && in[p] == '<') {
-      auto gt = in.find('>', p);
-      if (gt == std::string_view::npos) return;
-      tags.emplace_back(in.substr(p + 1, gt - p - 1));
-      p = gt + 1;
-    }
-    if (p != in.size() || tags.empty()) return;
-    if (tags[0] == "adj" && (has(tags, "pp") || has(tags, "pprs"))) return;  // participles
-    g.word_class = class_of(tags[0], tags);
-    if (g.word_class.empty()) return;
-    if (g.word_class == "substantiv" && tags.size() > 1) {
-      if (tags[1] == "m" || tags[1] == "f") g.gender = tags[1];
-      else if (tags[1] == "nt") g.gender = "n";
-    }
-    if (tags[0] == "np" && tags.size() > 1) g.name_kind = tags[1];
-    auto tag = tag_of(g.word_class, tags, g.what);
-    if (!tag) return;
-    g.tag = *tag;
-    g.form = std::string(outp);
-    if (g.word_class == "determinativ") {
-      // Determiners are listed under each of their own forms ("min", "mitt", "mine").
-      g.lemma = g.form;
-    }
-    out.push_back(std::move(g));
+    if (auto g = parse_analysis(in, outp)) out.push_back(std::move(*g));
   });
+}
+
+bool read_analyser_output(const std::string& file, std::vector<GeneratedForm>& out) {
+  std::ifstream f(file);
+  if (!f) return false;
+  // Readings of compounds, compound parts, guesses and multi-word or derived lemmas are not
+  // forms of a headword.
+  static const char* skip[] = {"<compound", "<cmp", "<guio>", "<cgguess>", "<guess>", "#", "+", "<init>"};
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.size() < 3 || line.front() != '^' || line.back() != '$') continue;
+    const std::string_view body = std::string_view(line).substr(1, line.size() - 2);
+    if (body.find('^') != std::string_view::npos || body.find('$') != std::string_view::npos) continue;
+    const auto slash = body.find('/');
+    if (slash == std::string_view::npos || slash == 0) continue;
+    const std::string_view form = body.substr(0, slash);
+    std::size_t p = slash + 1;
+    while (p < body.size()) {
+      auto next = body.find('/', p);
+      if (next == std::string_view::npos) next = body.size();
+      const std::string_view reading = body.substr(p, next - p);
+      p = next + 1;
+      if (reading.empty() || reading.front() == '*') continue;
+      bool skipped = false;
+      for (const char* s : skip) skipped = skipped || reading.find(s) != std::string_view::npos;
+      if (skipped) continue;
+      if (auto g = parse_analysis(reading, form)) out.push_back(std::move(*g));
+    }
+  }
+  return true;
 }
 
 }  // namespace lumora::lexicon

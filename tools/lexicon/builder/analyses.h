@@ -2,6 +2,7 @@
 // The forms a morphological generator can produce, read as (lemma, word class, tag, form).
 
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,13 @@ struct GeneratedForm {
 // Reads the `lt-print` dump of a generator (analysis on the input side, word on the output
 // side). False when the file cannot be read.
 bool read_generator(const std::string& att_file, std::vector<GeneratedForm>& out);
+
+// One reading (input side "lemma<tag>...") of the spelling `form`; nullopt for a reading that
+// is no dictionary form.
+std::optional<GeneratedForm> parse_analysis(std::string_view reading, std::string_view form);
+
+// Reads the output of the analyser run on one word a line ("^form/reading/reading$"). Readings
+// of compounds and guesses are left out. False when the file cannot be read.
+bool read_analyser_output(const std::string& file, std::vector<GeneratedForm>& out);
 
 }  // namespace lumora::lexicon

@@ -20,11 +20,15 @@
 #include <vector>
 
 #include "analyses.h"
+#include "definitions.h"
+#include "forms.h"
+#include "proper_nouns.h"
 #include "db/schema.h"
 #include "core/json_writer.h"
 #include "core/unicode.h"
 #include "model.h"
 #include "sources.h"
+#include "spellcheck/spelling_branch.h"
 #include "spellcheck/text.h"
 
 namespace lx = lumora::lexicon;
@@ -318,7 +322,11 @@ void add_generated(Lexicon& lex, const std::string& lang, const std::vector<lx::
         tag.clear();
       }
     }
-    if (!g.name_kind.empty() && h.name_kind.empty()) h.name_kind = g.name_kind;
+    // A name listed both as a place or first name and as something else ("Paris" the surname)
+    // is taken as the place or first name, the reading people look up.
+    const auto looked_up = [](const std::string& k) { return k == "top" || k == "ant"; };
+    if (!g.name_kind.empty() && (h.name_kind.empty() || (looked_up(g.name_kind) && !looked_up(h.name_kind))))
+      h.name_kind = g.name_kind;
     // Words without inflection keep no table rows; lookups make the "grunnform" row.
     if (tag == "grunnform" && g.form == g.lemma) continue;
     bool dup = false;
@@ -406,7 +414,7 @@ int main(int argc, char** argv) {
   }
   const char* required[] = {"gen-nob", "gen-nno", "words-nob", "words-nno", "thes-nob", "thes-nno",
                             "eng-nor-dict", "eng-nor-index", "nno-nob-dict", "nno-nob-index",
-                            "freq", "content", "out"};
+                            "freq", "content", "out", "analyses-nob", "analyses-nno"};
   for (const char* r : required) {
     if (opt.get(r).empty()) {
       std::fprintf(stderr, "mangler --%s\n", r);
@@ -432,6 +440,24 @@ int main(int argc, char** argv) {
     add_generated(lex, lang, gen, form_count);
   }
   log("generators read");
+  // The analyser's readings of every spelling of the word lists and the frequency list add
+  // the forms a paradigm allows beside the generated one.
+  for (std::string lang : {"nob", "nno"}) {
+    std::vector<lx::GeneratedForm> readings;
+    if (!lx::read_analyser_output(opt.get("analyses-" + lang), readings)) {
+      std::fprintf(stderr, "kan ikke lese %s\n", opt.get("analyses-" + lang).c_str());
+      return 1;
+    }
+    auto added = lx::add_analysed_forms(lang, readings, [&](const std::string& l, const std::string& w, const std::string& c) {
+      return lex.find(l, w, c);
+    });
+    std::fprintf(stderr, "  analysed forms added %s: %zu\n", lang.c_str(), added);
+  }
+  for (auto& h : lex.words)
+    std::stable_sort(h.forms.begin(), h.forms.end(), [](const auto& a, const auto& b) {
+      return tag_order(a.tag) < tag_order(b.tag);
+    });
+  log("analysed forms added");
 
   std::map<std::string, std::set<std::string>> word_lists;
   word_lists["nob"] = lx::read_word_list(opt.get("words-nob"));
@@ -439,9 +465,6 @@ int main(int argc, char** argv) {
   add_listed_compounds(lex, "nob", word_lists["nob"]);
   add_listed_compounds(lex, "nno", word_lists["nno"]);
   log("listed compounds added");
-  std::map<std::string, std::map<std::string, std::vector<std::string>>> thesauri;
-  thesauri["nob"] = lx::read_thesaurus(opt.get("thes-nob"));
-  thesauri["nno"] = lx::read_thesaurus(opt.get("thes-nno"));
   auto english = lx::read_english_norwegian(opt.get("eng-nor-dict"), opt.get("eng-nor-index"));
   auto nn_nb = lx::read_nynorsk_bokmal(opt.get("nno-nob-dict"), opt.get("nno-nob-index"));
   const std::string content = opt.get("content");
@@ -468,20 +491,50 @@ int main(int argc, char** argv) {
     if (!g.empty()) h.gender = g;
   }
 
+  // Proper nouns that only spell an ordinary word in capitals, and letter codes, go.
+  {
+    std::set<std::string> listed(word_lists["nob"].begin(), word_lists["nob"].end());
+    listed.insert(word_lists["nno"].begin(), word_lists["nno"].end());
+    // The spellings frequent enough that a pupil typing one means the ordinary word.
+    std::unordered_set<std::string> frequent;
+    for (std::size_t i = 0; i < freq.size() && i < 5000; ++i) frequent.insert(freq[i].form);
+    const auto keep = lx::keep_proper_nouns(lex.words, listed, frequent);
+    Lexicon kept;
+    std::size_t dropped = 0;
+    for (std::size_t i = 0; i < lex.words.size(); ++i) {
+      const Headword& h = lex.words[i];
+      if (!keep[i]) {
+        ++dropped;
+        continue;
+      }
+      kept.index.emplace(Lexicon::key(h.language, h.word, h.word_class), kept.words.size());
+      kept.words.push_back(std::move(lex.words[i]));
+    }
+    lex = std::move(kept);
+    std::fprintf(stderr, "  proper nouns dropped: %zu\n", dropped);
+  }
+  log("proper nouns cleaned");
+
   // Frequency: every headword collects the counts of its forms. A spelling shared by several
   // headwords is shared out by class weight, a headword's own base form counting double, and
   // by how used each headword already is: three rounds, each weighting by the last round's
   // totals, so "gjør" goes to "gjøre" rather than to the rare "gjø". Imperatives (which
   // coincide with stems, "ting", "mann") are known spellings but collect nothing.
+  // A name collects nothing of a spelling that is also an ordinary word or one of its table
+  // forms: "Liv" does not take the count of "liv". A genitive ("paris" of "pari") is shared.
+  std::map<std::string, std::unordered_set<std::string>> common;
+  for (std::string lang : {"nob", "nno"}) common[lang] = lx::common_spellings(lex.words, lang, true);
   std::map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> by_form, counted;
   for (std::size_t i = 0; i < lex.words.size(); ++i) {
     const Headword& h = lex.words[i];
     std::set<std::string> all, used;
+    const bool name = lx::is_name_class(h.word_class);
+    const auto& ordinary = common[h.language];
     all.insert(lower(h.word));
-    used.insert(lower(h.word));
+    if (!name || !ordinary.count(lower(h.word))) used.insert(lower(h.word));
     for (const auto& f : h.forms) {
       all.insert(lower(f.form));
-      if (f.what != "imperativ") used.insert(lower(f.form));
+      if (f.what != "imperativ" && (!name || !ordinary.count(lower(f.form)))) used.insert(lower(f.form));
     }
     for (const auto& s : all) by_form[h.language][s].push_back(i);
     for (const auto& s : used) counted[h.language][s].push_back(i);
@@ -642,59 +695,6 @@ int main(int argc, char** argv) {
     auto& b = nob_of[nn];
     if (std::find(b.begin(), b.end(), nb) == b.end()) b.push_back(nb);
   }
-  for (auto& h : lex.words) {
-    if (h.word_class == "oppslagsord") {
-      h.definition = h.see_also;
-      continue;
-    }
-    std::string line = "1. " + h.word_class;
-    if (const char* g = gender_name(h.gender)) line += std::string(", ") + g;
-    if (h.word_class == "egennavn") {
-      static const std::map<std::string, std::string> kinds{
-          {"top", "stedsnavn"}, {"ant", "fornavn"}, {"cog", "etternavn"}, {"org", "organisasjon"}};
-      auto it = kinds.find(h.name_kind);
-      if (it != kinds.end()) line += " (" + it->second + ")";
-    }
-    line += ".";
-    if (!h.see_also.empty()) line += " Sammensatt ord med etterleddet «" + h.see_also + "».";
-    std::vector<std::string> eng;
-    auto it = english_of.find(h.word);
-    if (it != english_of.end())
-      for (const auto& [en, cls] : it->second)
-        if (class_matches(cls, h.word_class) && std::find(eng.begin(), eng.end(), en) == eng.end() &&
-            eng.size() < 4)
-          eng.push_back(en);
-    if (!eng.empty()) line += " Engelsk: " + join(eng, ", ") + ".";
-    // The other standard's spellings, where the other side has them as headwords of the
-    // same class, most used first.
-    const auto& other = h.language == "nob" ? nno_of : nob_of;
-    auto ot = other.find(h.word);
-    if (ot != other.end() && h.word_class != "egennavn") {
-      const std::string other_lang = h.language == "nob" ? "nno" : "nob";
-      std::vector<std::tuple<double, std::int64_t, std::string>> o;
-      for (const auto& x : ot->second)
-        if (const Headword* oh = lex.find(other_lang, x, h.word_class)) o.emplace_back(-oh->own_score, oh->rank, x);
-      std::sort(o.begin(), o.end());
-      std::vector<std::string> names;
-      for (std::size_t k = 0; k < o.size() && k < 2; ++k) names.push_back(std::get<2>(o[k]));
-      if (!names.empty())
-        line += (h.language == "nob" ? " Nynorsk: " : " Bokmål: ") + join(names, ", ") + ".";
-    }
-    h.definition = line;
-    // Thesaurus synonyms for the content words: single words or two-word phrases, without
-    // the thesaurus's bracketed remarks.
-    bool content_word = h.word_class == "substantiv" || h.word_class == "verb" ||
-                        h.word_class == "adjektiv" || h.word_class == "adverb";
-    auto th = thesauri[h.language].find(h.word);
-    if (content_word && th != thesauri[h.language].end()) {
-      for (const auto& s : th->second) {
-        if (h.synonyms.size() == 8) break;
-        if (s.find('(') != std::string::npos || s.find(')') != std::string::npos) continue;
-        if (std::count(s.begin(), s.end(), ' ') > 1) continue;
-        h.synonyms.push_back(s);
-      }
-    }
-  }
   // Written articles replace the composed ones; articles.tsv last, so it wins.
   {
     std::set<std::string> seen;
@@ -719,6 +719,80 @@ int main(int argc, char** argv) {
     if (!sy.empty()) h->synonyms = sy;
     if (row.count("dyslexia_note")) h->dyslexia_note = row.at("dyslexia_note");
     h->written = true;
+  }
+  // Composed articles for the rest. Synonyms go to the word class their meaning was listed
+  // for; a compound names its parts and the first sense of its last part.
+  std::map<std::string, std::unordered_map<std::string, std::set<std::string>>> classes_by_word;
+  for (const auto& h : lex.words)
+    if (!lx::is_name_class(h.word_class) && h.word_class != "oppslagsord")
+      classes_by_word[h.language][h.word].insert(h.word_class);
+  std::map<std::string, std::map<std::string, std::vector<std::vector<std::string>>>> meanings;
+  meanings["nob"] = lx::read_thesaurus_meanings(opt.get("thes-nob"));
+  meanings["nno"] = lx::read_thesaurus_meanings(opt.get("thes-nno"));
+  for (auto& h : lex.words) {
+    if (h.word_class == "oppslagsord") {
+      h.definition = h.see_also;
+      continue;
+    }
+    const auto& classes = classes_by_word[h.language];
+    const lx::ClassesOf classes_of = [&](const std::string& w) -> const std::set<std::string>* {
+      auto it = classes.find(w);
+      return it == classes.end() ? nullptr : &it->second;
+    };
+    if (h.synonyms.empty()) {
+      auto th = meanings[h.language].find(h.word);
+      if (th != meanings[h.language].end()) h.synonyms = lx::class_synonyms(h.word, h.word_class, th->second, classes_of, 8);
+    }
+    if (h.written && !h.definition.empty()) continue;
+    lx::ArticleFacts facts;
+    facts.word_class = h.word_class;
+    if (const char* g = gender_name(h.gender)) facts.gender = g;
+    if (h.word_class == "egennavn") {
+      static const std::map<std::string, std::string> kinds{
+          {"top", "stedsnavn"}, {"ant", "fornavn"}, {"cog", "etternavn"}, {"org", "organisasjon"}};
+      auto it = kinds.find(h.name_kind);
+      if (it != kinds.end()) facts.name_kind = it->second;
+    }
+    const auto is_headword = [&](const std::string& w, const std::string& cls) {
+      const Headword* x = lex.find(h.language, w, cls);
+      return x && x->in_word_list;
+    };
+    if (!h.see_also.empty()) {
+      const auto whole = lumora::unicode::decode(h.word), tail = lumora::unicode::decode(h.see_also);
+      if (whole.size() > tail.size())
+        facts.parts = lx::CompoundParts{lumora::unicode::encode(std::u32string_view(whole).substr(0, whole.size() - tail.size())), h.see_also};
+    } else {
+      facts.parts = lx::compound_parts(h.word, h.word_class, is_headword);
+    }
+    if (facts.parts) {
+      const Headword* tail = lex.find(h.language, facts.parts->tail, h.word_class);
+      if (tail && tail->written && !tail->definition.empty()) {
+        std::string first = tail->definition.substr(0, tail->definition.find('\n'));
+        if (first.rfind("1. ", 0) == 0) first = first.substr(3);
+        facts.tail_sense = first;
+      }
+    }
+    auto it = english_of.find(h.word);
+    if (it != english_of.end())
+      for (const auto& [en, cls] : it->second)
+        if (class_matches(cls, h.word_class) && std::find(facts.english.begin(), facts.english.end(), en) == facts.english.end() &&
+            facts.english.size() < 4)
+          facts.english.push_back(en);
+    for (std::size_t k = 0; k < h.synonyms.size() && k < 3; ++k) facts.synonyms.push_back(h.synonyms[k]);
+    // The other standard's spellings, where the other side has them as headwords of the
+    // same class, most used first.
+    const auto& other = h.language == "nob" ? nno_of : nob_of;
+    auto ot = other.find(h.word);
+    if (ot != other.end() && h.word_class != "egennavn") {
+      const std::string other_lang = h.language == "nob" ? "nno" : "nob";
+      std::vector<std::tuple<double, std::int64_t, std::string>> o;
+      for (const auto& x : ot->second)
+        if (const Headword* oh = lex.find(other_lang, x, h.word_class)) o.emplace_back(-oh->own_score, oh->rank, x);
+      std::sort(o.begin(), o.end());
+      for (std::size_t k = 0; k < o.size() && k < 2; ++k) facts.other_forms.push_back(std::get<2>(o[k]));
+      facts.other_label = h.language == "nob" ? "Nynorsk" : "Bokmål";
+    }
+    h.definition = lx::compose_definition(facts);
   }
   log("articles composed");
 
@@ -901,9 +975,19 @@ int main(int argc, char** argv) {
   log("rows written");
   exec(lumora::db::kLexiconIndexSql);
   exec("ANALYZE");
+  log("indexes built");
+  // The spelling branch's trie, beside the lexicon it names.
+  {
+    std::string error;
+    if (!lumora::spellcheck::write_spelling_index(db, lumora::spellcheck::spelling_index_path(out), error)) {
+      std::fprintf(stderr, "kan ikke skrive stavetreet: %s\n", error.c_str());
+      sqlite3_close(db);
+      return 1;
+    }
+  }
   sqlite3_close(db);
   std::filesystem::rename(tmp, out);
-  log("indexes built");
+  log("spelling trie written");
 
   // Coverage of the most frequent spellings, for the build log.
   {

@@ -1,5 +1,7 @@
 #include "sources.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
@@ -134,8 +136,8 @@ std::set<std::string> read_word_list(const std::string& path) {
   return out;
 }
 
-std::map<std::string, std::vector<std::string>> read_thesaurus(const std::string& dat_path) {
-  std::map<std::string, std::vector<std::string>> out;
+std::map<std::string, std::vector<std::vector<std::string>>> read_thesaurus_meanings(const std::string& dat_path) {
+  std::map<std::string, std::vector<std::vector<std::string>>> out;
   auto lines = read_lines(dat_path);
   if (lines.empty()) return out;
   bool latin1 = lines[0].find("8859") != std::string::npos;
@@ -145,17 +147,28 @@ std::map<std::string, std::vector<std::string>> read_thesaurus(const std::string
     ++i;
     if (head.size() < 2) continue;
     std::size_t meanings = std::strtoul(head[1].c_str(), nullptr, 10);
-    auto& syns = out[head[0]];
+    auto& entry = out[head[0]];
     for (std::size_t m = 0; m < meanings && i < lines.size(); ++m, ++i) {
       auto cells = split(latin1 ? latin1_to_utf8(lines[i]) : lines[i], '|');
+      std::vector<std::string> syns;
       for (std::size_t c = 1; c < cells.size(); ++c) {
         auto s = trim_ascii(cells[c]);
         if (s.empty() || s == head[0]) continue;
-        bool seen = false;
-        for (const auto& x : syns) seen = seen || x == s;
-        if (!seen) syns.push_back(s);
+        if (std::find(syns.begin(), syns.end(), s) == syns.end()) syns.push_back(s);
       }
+      if (!syns.empty()) entry.push_back(std::move(syns));
     }
+  }
+  return out;
+}
+
+std::map<std::string, std::vector<std::string>> read_thesaurus(const std::string& dat_path) {
+  std::map<std::string, std::vector<std::string>> out;
+  for (const auto& [word, meanings] : read_thesaurus_meanings(dat_path)) {
+    auto& syns = out[word];
+    for (const auto& m : meanings)
+      for (const auto& s : m)
+        if (std::find(syns.begin(), syns.end(), s) == syns.end()) syns.push_back(s);
   }
   return out;
 }

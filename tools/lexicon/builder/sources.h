@@ -27,6 +27,8 @@ std::set<std::string> read_word_list(const std::string& path);
 // MyThes thesaurus: headword -> synonyms in file order (meanings merged, the headword and
 // repeats dropped).
 std::map<std::string, std::vector<std::string>> read_thesaurus(const std::string& dat_path);
+// The same, one list of synonyms per meaning, in file order.
+std::map<std::string, std::vector<std::vector<std::string>>> read_thesaurus_meanings(const std::string& dat_path);
 
 // One English headword of the English-Norwegian dictionary with its Norwegian translations.
 struct EnglishEntry {

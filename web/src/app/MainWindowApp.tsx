@@ -15,13 +15,13 @@ import {
 } from '../bridge/commands';
 import { detectDesktopApp } from '../bridge/native';
 import { isForeignLanguageCode } from '../languages';
-import { useDictionarySearch } from '../search/useDictionarySearch';
-import { KEYS, parseLayoutMode, readStored } from '../settings/storage';
+import { useDictionarySearch, type SearchScope } from '../search/useDictionarySearch';
+import { KEYS, parseLayoutMode, readStored, type LanguageFilter } from '../settings/storage';
 import { useAppSettings } from '../settings/useAppSettings';
 import { InstallTipsBanner } from '../toolbar/InstallTipsBanner';
 import { SearchToolbar } from '../toolbar/SearchToolbar';
 import type { StatusNotice } from '../toolbar/useStatusTooltip';
-import { DictionaryView } from '../views/DictionaryView';
+import { DictionaryView } from '../dictionary/DictionaryView';
 import { HelpDialog, PrivacyDialog } from '../views/Dialogs';
 import { SettingsView } from '../views/SettingsView';
 import { initialLayout } from './layout';
@@ -47,7 +47,8 @@ export function MainWindowApp() {
   const { compactMode, microMode, view } = state;
 
   const [query, setQuery] = useState('');
-  const [customWordsRev] = useState(0);
+  const [searchScope, setSearchScope] = useState<SearchScope>('headword');
+  const [customWordsRev, setCustomWordsRev] = useState(0);
   const [activeTab, setActiveTab] = useState<DictionaryTab>('definition');
   const [helpOpen, setHelpOpen] = useState(false);
   const [privacyOpen, setPrivacyOpen] = useState(false);
@@ -60,6 +61,11 @@ export function MainWindowApp() {
   const search = useDictionarySearch({
     query,
     languageFilter: settings.languageFilter,
+    activeForeignLang: settings.activeForeignLang,
+    enabledForeignLangs: settings.enabledForeignLangs,
+    searchScope,
+    onChangeSearchScope: setSearchScope,
+    focusMode: settings.featureToggles.focusMode === true,
     examActive: examStatus.active,
     customWordsRev,
   });
@@ -114,6 +120,11 @@ export function MainWindowApp() {
     } else if (activeTab === 'bilingual') {
       setActiveTab('definition');
     }
+  };
+
+  const chooseVariant = (filter: LanguageFilter) => {
+    settings.onChangeLanguageFilter(filter);
+    settings.setActiveForeignLang('no');
   };
 
   const insertWord = (word: string) => {
@@ -191,6 +202,8 @@ export function MainWindowApp() {
           query={query}
           onChangeQuery={changeQuery}
           suggestions={search.suggestions}
+          searchScope={searchScope}
+          onChangeSearchScope={setSearchScope}
           selectedWord={selectedWord}
           compactMode={compactMode}
           microMode={microMode}
@@ -222,9 +235,31 @@ export function MainWindowApp() {
               onCloseSettings={() => dispatch({ type: 'closeSettings' })}
               onShowDictionary={() => dispatch({ type: 'showDictionary' })}
               onOpenHelp={() => setHelpOpen(true)}
+              examActive={examStatus.active}
+              onSpeak={reading.speak}
+              onCustomWordsChanged={() => setCustomWordsRev((r) => r + 1)}
             />
           ) : (
-            <DictionaryView selectedEntry={search.selectedEntry} bilingualTabLabel={bilingualTabLabel} />
+            <DictionaryView
+              query={query}
+              languageFilter={settings.languageFilter}
+              activeForeignLang={settings.activeForeignLang}
+              enabledForeignLangs={settings.enabledForeignLangs}
+              searchScope={searchScope}
+              onChangeSearchScope={setSearchScope}
+              search={search}
+              activeTab={activeTab}
+              onChangeTab={setActiveTab}
+              bilingualTabLabel={bilingualTabLabel}
+              examStatus={examStatus}
+              featureToggles={settings.featureToggles}
+              onOpenSettings={() => dispatch({ type: 'toggleSettings' })}
+              onSpeak={reading.speak}
+              onSelectWord={selectSuggestion}
+              onSelectForeignLanguage={selectForeignLanguage}
+              onSetQuery={changeQuery}
+              onChooseVariant={chooseVariant}
+            />
           ))}
       </main>
       <HelpDialog open={helpOpen} onClose={() => setHelpOpen(false)} />

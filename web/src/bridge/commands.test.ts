@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, rejectWith } from '../test/fakeBridge';
 import * as engine from '../engine';
+import { saveCustomWord } from '../custom/customWords';
 import {
   BUILT_IN_EXAM_STATUS,
   FALLBACK_UPDATE_STATUS,
@@ -138,6 +139,29 @@ describe('wrappers on the desktop', () => {
     const entry = await lookupWord('skole', 'nob', false);
     expect(entry?.crossRefs).toEqual([{ word: 'skule', language: 'nno', note: null }]);
     expect(refs).toHaveBeenCalledWith('skole', 'nob');
+  });
+
+  it('answer a personal word before the program, with cross references, but not in exam mode', async () => {
+    const fake = installFakeBridge({ lookup_word: () => ({ word: 'skole', language: 'nob', crossRefs: [{ word: 'x', language: 'nno', note: null }] }) });
+    const refs = vi.spyOn(engine, 'crossReferences').mockReturnValue([{ word: 'skule', language: 'nno', note: null }]);
+    saveCustomWord({ word: 'skole', language: 'nob', definition: 'min egen forklaring' });
+    const own = await lookupWord('Skole', 'all', false);
+    expect(own).toMatchObject({ id: -100, definition: 'min egen forklaring', antonyms: [] });
+    expect(own?.crossRefs).toEqual([{ word: 'skule', language: 'nno', note: null }]);
+    expect(fake.named('lookup_word')).toEqual([]);
+    expect((await lookupWord('skole'))?.id).not.toBe(-100);
+    expect(fake.named('lookup_word')).toHaveLength(1);
+    refs.mockRestore();
+  });
+
+  it('never ask the local service for an entry on the desktop', async () => {
+    installFakeBridge({ lookup_word: () => null });
+    const local = vi.spyOn(engine, 'lookupLocal').mockReturnValue(null);
+    const fetch = vi.fn(async () => jsonResponse({ word: 'skole' }));
+    vi.stubGlobal('fetch', fetch);
+    expect(await lookupWord('skole', 'all', false)).toBeNull();
+    expect(fetch).not.toHaveBeenCalled();
+    local.mockRestore();
   });
 });
 

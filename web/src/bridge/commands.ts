@@ -4,7 +4,7 @@
 // update) pass the rejection on.
 
 import { APP_VERSION, DOWNLOAD_PAGE_URL } from '../config';
-import { lookupCustomWord } from '../customWords';
+import { lookupCustomWord } from '../custom/customWords';
 import { crossReferences, lookupBilingualLocal, lookupLocal, predictLocal, searchFulltextLocal } from '../engine';
 import { KEYS, parseFlagOn, readStored, writeStored } from '../settings/storage';
 import type {
@@ -78,7 +78,7 @@ function withCrossRefs(entry: LocalLexiconEntry & Partial<Pick<LexiconEntry, 'cr
 /** Callers that pass no exam flag count as exam mode, so personal words are skipped. */
 export async function lookupWord(word: string, language = 'all', examActive = true): Promise<LexiconEntry | null> {
   const custom = lookupCustomWord(word, examActive);
-  if (custom) return custom;
+  if (custom) return withCrossRefs(custom);
   // A failed or empty answer leaves it to the page's engine.
   const entry = await askHost<LexiconEntry | null>('lookup_word', { word, language }, () => null);
   if (entry) return withCrossRefs(entry);

@@ -1,26 +1,39 @@
-// The suggestion list under the search box, in its basic form: one row per suggestion with
-// insert, inspect and speak; in the compact layout inspect opens a small card below the list.
+// The suggestion list under the search box: an optional scope header, one 35 px row per
+// suggestion with insert, inspect and speak, and in the compact layout a small card below the
+// list. Its buttons act on the mouse-down, so the search box keeps the focus.
 
 import { useEffect, useRef, useState } from 'react';
 import { BookOpen, Volume2 } from 'lucide-react';
+import { definitionLines } from '../dictionary/parts';
+import { splitSyllablesCompound, wordClassBadgeStyle } from '../lang';
 import { ActionButton } from '../toolbar/press';
 import type { PredictionItem } from '../types';
 import { MiniEntryCard } from './MiniEntryCard';
+import type { SearchScope } from './useDictionarySearch';
 
-const SOUND_MATCHES = ['Eksakt lyd', 'Lydlikhet'];
+export const SOUND_MATCHES = ['Eksakt lyd', 'Lydlikhet'];
+
+/** Match reasons that need no badge: the word is what was typed, or begins so. */
+export const PLAIN_MATCHES = ['Eksakt', 'Prefiks'];
 
 export function definitionLine(definition: string): string {
-  return definition
-    .split('\n')
-    .map((l) => l.trim())
-    .filter((l) => l !== '')
-    .join(' • ');
+  return definitionLines(definition).join(' • ');
+}
+
+/** "BM" for Bokmål, else "NN", then " • " and the first word of the word class when there is one. */
+export function variantBadge(language: string, wordClass: string): string {
+  const cls = wordClass.split(/\s+/)[0];
+  return `${language === 'nob' ? 'BM' : 'NN'}${cls ? ` • ${cls}` : ''}`;
 }
 
 interface SuggestionDropdownProps {
   suggestions: PredictionItem[];
   compactMode: boolean;
   activeIndex?: number;
+  showSyllables?: boolean;
+  focusMode?: boolean;
+  searchScope?: SearchScope;
+  onChangeSearchScope?(scope: SearchScope): void;
   onSelect(word: string, language: string): void;
   onExpandWithWord(word: string, language: string): void;
   onInsertWord(word: string): void;
@@ -32,6 +45,10 @@ export function SuggestionDropdown({
   suggestions,
   compactMode,
   activeIndex = 0,
+  showSyllables = true,
+  focusMode = false,
+  searchScope = 'headword',
+  onChangeSearchScope,
   onSelect,
   onExpandWithWord,
   onInsertWord,
@@ -69,16 +86,37 @@ export function SuggestionDropdown({
     openCard(same ? null : { word: item.word, language: item.language, definition: item.definition });
   };
 
+  const scopeButton = (scope: SearchScope, label: string) => (
+    <ActionButton
+      stopPropagation
+      aria-pressed={searchScope === scope}
+      onAction={() => onChangeSearchScope?.(scope)}
+      className={`rounded-md border px-2 py-0.5 text-xs font-semibold ${
+        searchScope === scope ? 'border-brand bg-brand text-white' : 'border-border-subtle text-text-primary'
+      }`}
+    >
+      {label}
+    </ActionButton>
+  );
+
   return (
     <div className="mt-1 rounded-xl border border-border-subtle bg-surface-card p-1 shadow-xl">
+      {!focusMode && onChangeSearchScope && (
+        <div className="flex items-center gap-1 px-1 pb-1 text-xs text-text-secondary">
+          <span>{`Søkeområde (${suggestions.length} treff):`}</span>
+          {scopeButton('headword', 'Oppslagsord')}
+          {scopeButton('all_text', 'All tekst')}
+        </div>
+      )}
       <ul role="listbox" aria-label="Ordforslag" className="flex flex-col gap-0.5">
         {suggestions.map((item, index) => {
           const active = index === activeIndex;
           const sound = SOUND_MATCHES.includes(item.matchReason);
           const inspected = card !== null && card.word === item.word && card.language === item.language;
-          const badge = `${item.language === 'nob' ? 'BM' : 'NN'}${item.wordClass ? ` • ${item.wordClass.split(/\s+/)[0]}` : ''}`;
-          const showReason = item.matchReason !== '' && item.matchReason !== 'Eksakt' && item.matchReason !== 'Prefiks';
+          const badge = variantBadge(item.language, item.wordClass ?? '');
+          const showReason = item.matchReason !== '' && !PLAIN_MATCHES.includes(item.matchReason);
           const definition = definitionLine(item.definition);
+          const division = showSyllables ? splitSyllablesCompound(item.word) : item.word;
           return (
             <li
               key={`${item.word}:${item.language}:${index}`}
@@ -91,12 +129,21 @@ export function SuggestionDropdown({
               <ActionButton
                 stopPropagation
                 lang={item.language === 'nno' ? 'nn' : 'nb'}
-                title={`Slå opp «${item.word}» (${item.word}) – ${item.definition}`}
+                title={`Slå opp «${item.word}» (${division}) – ${item.definition}`}
                 onAction={() => inspect(item)}
                 className="flex min-w-0 flex-1 items-center gap-2 overflow-hidden text-left text-sm"
               >
-                <strong className="shrink-0 text-text-primary">{item.word}</strong>
-                <span className="shrink-0 rounded border border-noun-border bg-noun-bg px-1 text-[11px] text-noun-text">{badge}</span>
+                {/* The spaces keep the parts apart in the button's spoken name; flex drops them on screen. */}
+                <strong className="shrink-0 text-text-primary">{item.word}</strong>{' '}
+                {showSyllables && division.includes('·') && (
+                  <span className="shrink-0 text-xs text-text-secondary">{division}</span>
+                )}{' '}
+                <span
+                  style={wordClassBadgeStyle(item.wordClass)}
+                  className="shrink-0 rounded border px-1 text-[11px]"
+                >
+                  {badge}
+                </span>{' '}
                 {showReason && (
                   <span
                     className={`shrink-0 rounded border px-1 text-[11px] ${
@@ -107,7 +154,7 @@ export function SuggestionDropdown({
                   >
                     {sound ? 'Lydtreff' : item.matchReason}
                   </span>
-                )}
+                )}{' '}
                 <span className="min-w-0 truncate text-xs text-text-secondary">{definition}</span>
               </ActionButton>
               <ActionButton

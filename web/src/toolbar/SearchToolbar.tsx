@@ -9,6 +9,7 @@ import { speechLanguage } from '../languages';
 import { SuggestionDropdown } from '../search/SuggestionDropdown';
 import type { AppSettings } from '../settings/useAppSettings';
 import type { LanguageFilter } from '../settings/storage';
+import type { SearchScope } from '../search/useDictionarySearch';
 import type { PredictionItem } from '../types';
 import { visibleButtonCount } from './buttons/visibleButtons';
 import { LanguagePicker } from './LanguagePicker';
@@ -28,6 +29,8 @@ export interface SearchToolbarProps {
   query: string;
   onChangeQuery(text: string): void;
   suggestions: PredictionItem[];
+  searchScope?: SearchScope;
+  onChangeSearchScope?(scope: SearchScope): void;
   selectedWord: string | null;
   compactMode: boolean;
   microMode: boolean;
@@ -186,6 +189,10 @@ export function SearchToolbar(props: SearchToolbarProps) {
               suggestions={suggestions}
               compactMode={compactMode}
               activeIndex={list.activeIndex}
+              showSyllables={settings.featureToggles.showSyllables !== false}
+              focusMode={settings.featureToggles.focusMode === true}
+              searchScope={props.searchScope}
+              onChangeSearchScope={props.onChangeSearchScope}
               onSelect={(w, lang) => {
                 list.setListOpen(false);
                 props.onSelectSuggestion(w, lang);

@@ -1,13 +1,18 @@
 // The settings area that replaces the dictionary in the full layout, in its basic form:
-// the header with its three ways out.
+// the header with its three ways out, and the editor of personal words.
+
+import { CustomWordsPanel } from '../custom/CustomWordsPanel';
 
 interface SettingsViewProps {
   onCloseSettings(): void;
   onShowDictionary(): void;
   onOpenHelp(): void;
+  examActive: boolean;
+  onSpeak(text: string, language: string): void;
+  onCustomWordsChanged(): void;
 }
 
-export function SettingsView({ onCloseSettings, onShowDictionary, onOpenHelp }: SettingsViewProps) {
+export function SettingsView({ onCloseSettings, onShowDictionary, onOpenHelp, ...words }: SettingsViewProps) {
   const button = 'rounded-lg border border-border-subtle bg-surface-elevated px-3 py-1.5 text-sm font-semibold';
   return (
     <section
@@ -29,6 +34,9 @@ export function SettingsView({ onCloseSettings, onShowDictionary, onOpenHelp }: 
           Lukk
         </button>
       </header>
+      <div className="mt-4">
+        <CustomWordsPanel examActive={words.examActive} onSpeak={words.onSpeak} onChanged={words.onCustomWordsChanged} />
+      </div>
     </section>
   );
 }

@@ -1,0 +1,106 @@
+#include "definitions.h"
+
+#include <algorithm>
+
+#include "core/unicode.h"
+
+namespace lumora::lexicon {
+namespace {
+
+bool content_class(const std::string& cls) {
+  return cls == "substantiv" || cls == "verb" || cls == "adjektiv" || cls == "adverb";
+}
+
+std::string join(const std::vector<std::string>& items, const std::string& sep) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + items[i];
+  return out;
+}
+
+bool usable_synonym(const std::string& s) {
+  return s.find('(') == std::string::npos && s.find(')') == std::string::npos &&
+         std::count(s.begin(), s.end(), ' ') <= 1;
+}
+
+}  // namespace
+
+std::vector<std::string> class_synonyms(const std::string& word, const std::string& word_class,
+                                        const std::vector<std::vector<std::string>>& meanings,
+                                        const ClassesOf& classes_of, std::size_t max) {
+  std::vector<std::string> out;
+  if (!content_class(word_class)) return out;
+  std::vector<std::string> own;
+  if (const auto* k = classes_of(word))
+    for (const auto& c : *k)
+      if (content_class(c)) own.push_back(c);
+  if (own.empty()) own.push_back(word_class);
+  for (const auto& meaning : meanings) {
+    std::map<std::string, int> votes;
+    for (const auto& s : meaning) {
+      if (s.find(' ') != std::string::npos) continue;
+      if (const auto* k = classes_of(s))
+        for (const auto& c : own)
+          if (k->count(c)) ++votes[c];
+    }
+    std::string chosen;
+    int best = 0;
+    for (const auto& c : own)
+      if (votes[c] > best) {
+        best = votes[c];
+        chosen = c;
+      }
+    if (best == 0 && own.size() == 1) chosen = own[0];
+    if (chosen != word_class) continue;
+    for (const auto& s : meaning) {
+      if (out.size() == max) return out;
+      if (!usable_synonym(s) || std::find(out.begin(), out.end(), s) != out.end()) continue;
+      if (s.find(' ') == std::string::npos)
+        if (const auto* k = classes_of(s); k && !k->count(word_class)) continue;
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+std::optional<CompoundParts> compound_parts(const std::string& word, const std::string& word_class,
+                                            const std::function<bool(const std::string&, const std::string&)>& is_headword) {
+  if (word_class != "substantiv" && word_class != "verb" && word_class != "adjektiv") return std::nullopt;
+  const auto cps = unicode::decode(word);
+  if (cps.size() < 7) return std::nullopt;
+  const auto known_head = [&](const std::string& h) {
+    return is_headword(h, "substantiv") || is_headword(h, "verb") || is_headword(h, "adjektiv");
+  };
+  for (std::size_t cut = 3; cut + 3 <= cps.size(); ++cut) {
+    const std::string tail = unicode::encode(std::u32string_view(cps).substr(cut));
+    if (!is_headword(tail, word_class)) continue;
+    const auto head_cps = std::u32string_view(cps).substr(0, cut);
+    if (head_cps.back() == U'-') return CompoundParts{unicode::encode(head_cps.substr(0, cut - 1)), tail};
+    const std::string head = unicode::encode(head_cps);
+    if (known_head(head)) return CompoundParts{head, tail};
+    if ((head_cps.back() == U's' || head_cps.back() == U'e') && cut > 3) {
+      const std::string bare = unicode::encode(head_cps.substr(0, cut - 1));
+      if (known_head(bare)) return CompoundParts{bare, tail};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string compose_definition(const ArticleFacts& f) {
+  std::string line = "1. " + f.word_class;
+  if (!f.gender.empty()) line += ", " + f.gender;
+  if (!f.name_kind.empty()) line += " (" + f.name_kind + ")";
+  line += ".";
+  const std::size_t bare = line.size();
+  if (f.parts) {
+    line += " Sammensatt av «" + f.parts->head + "» og «" + f.parts->tail + "»";
+    if (!f.tail_sense.empty()) line += "; " + f.parts->tail + ": " + f.tail_sense;
+    if (line.back() != '.') line += ".";
+  }
+  if (!f.english.empty()) line += " Engelsk: " + join(f.english, ", ") + ".";
+  if (!f.synonyms.empty()) line += " Liknende ord: " + join(f.synonyms, ", ") + ".";
+  if (!f.other_forms.empty()) line += " " + f.other_label + ": " + join(f.other_forms, ", ") + ".";
+  if (line.size() == bare) line += std::string(" ") + kNoExplanation;
+  return line;
+}
+
+}  // namespace lumora::lexicon

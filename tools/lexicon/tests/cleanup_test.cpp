@@ -1,0 +1,173 @@
+// The builder's choices on small hand-made lexicons: which proper nouns stay, which analysed
+// forms join a headword, where thesaurus meanings go and how a definition is composed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analyses.h"
+#include "definitions.h"
+#include "forms.h"
+#include "proper_nouns.h"
+
+namespace lx = lumora::lexicon;
+
+namespace {
+
+lx::Headword word(const std::string& w, const std::string& cls, std::vector<lx::TaggedForm> forms = {},
+                  const std::string& lang = "nob", const std::string& kind = "") {
+  lx::Headword h;
+  h.word = w;
+  h.word_class = cls;
+  h.language = lang;
+  h.name_kind = kind;
+  h.forms = std::move(forms);
+  return h;
+}
+
+TEST(ProperNouns, KeepNamesPeopleLookUpAndDropTheNoise) {
+  const std::vector<lx::Headword> words = {
+      word("hus", "substantiv", {{"ent_best", "huset", ""}}),
+      word("liv", "substantiv", {{"ent_best", "livet", ""}}),
+      word("stor", "adjektiv", {{"pos_fl", "store", ""}}),
+      word("pol", "substantiv", {{"ent_best", "polen", ""}}),
+      word("kaste", "verb", {{"", "kast", "imperativ"}}),
+      word("jeg", "pronomen", {{"", "meg", "objektsform"}}),
+      word("rom", "substantiv", {{"fl_best", "roma", ""}}, "nno"),
+      word("Jord", "substantiv", {{"ent_best", "Jorden", ""}}),  // capitalised: no exact lookup
+      word("Jorden", "egennavn", {}, "nob", "top"),   // a frequent form, no exact headword: goes
+      // The names, each with the reason it stays or goes.
+      word("Huset", "egennavn", {}, "nob", "org"),    // a form of "hus": goes
+      word("Liv", "egennavn", {}, "nob", "ant"),      // a first name spelt like "liv": stays
+      word("Livet", "egennavn", {}, "nob", "ant"),    // a first name, but a frequent form: goes
+      word("Polen", "egennavn", {}, "nob", "top"),    // a place spelt like a rare form: stays
+      word("Støre", "egennavn", {}, "nob", "cog"),    // folded, the form "store": goes
+      word("Kast", "egennavn", {}, "nob", "cog"),     // imperatives do not count: stays
+      word("Roma", "egennavn", {}, "nob", "top"),     // a form only in the other standard: stays
+      word("Roma", "egennavn", {}, "nno", "top"),     // a frequent form in its own standard: goes
+      word("Liv", "egennavn", {}, "nno", "ant"),      // "liv" finds the noun first: stays
+      word("Oslo", "egennavn", {}, "nob", "top"),     // no ordinary word: stays
+      word("MEG", "egennavn", {}, "nob", "org"),      // capitals, not listed: goes
+      word("XFU", "egennavn", {}, "nob", "org"),      // capitals, not listed: goes
+      word("NRK", "egennavn", {}, "nob", "org"),      // capitals, listed: stays
+      word("huset", "oppslagsord"),                   // not a name: stays
+  };
+  const std::vector<bool> expected = {true, true, true,  true,  true, true, true,  true, false, false, true,
+                                      false, true, false, true, true, false, true, true, false, false, true, true};
+  const auto keep =
+      lx::keep_proper_nouns(words, {"NRK", "hus"}, {"huset", "livet", "store", "roma", "kast", "jorden", "liv"});
+  ASSERT_EQ(keep.size(), expected.size());
+  for (std::size_t i = 0; i < words.size(); ++i)
+    EXPECT_EQ(keep[i], expected[i]) << words[i].word << " (" << words[i].language << ")";
+}
+
+TEST(AnalysedForms, SecondSpellingsJoinTheirHeadword) {
+  std::vector<lx::Headword> words = {
+      word("problem", "substantiv", {{"fl_ubest", "problem", ""}}),
+      word("gutt", "substantiv", {{"fl_best", "guttene", ""}}),
+      word("pleie", "verb", {{"pret", "pleiet", ""}}),
+  };
+  words[0].gender = "n";
+  words[1].gender = "m";
+  const std::string readings =
+      "^problemer/problem<n><nt><pl><ind>/problem<n><nt><pl><ind><compound-R>$\n"
+      "^gutta/gutt<n><m><pl><def>$\n"
+      "^gutten/gutt<n><nt><sg><def>$\n"  // the other gender group: left out
+      "^pleide/pleie<vblex><pret>/pleie<adj><pp><pl>$\n"
+      "^pleiet/pleie<vblex><pret>$\n"  // known already
+      "^Problemer/Problem<n><nt><pl><ind>$\n"  // capitalised: left out
+      "^ukjent/*ukjent$\n"
+      "^to ord/to<num>$ ^ord/ord<n><nt><sg><ind>$\n";
+  const auto dir = std::filesystem::temp_directory_path() / "lumora-analysed-forms.txt";
+  std::ofstream(dir) << readings;
+  std::vector<lx::GeneratedForm> parsed;
+  ASSERT_TRUE(lx::read_analyser_output(dir.string(), parsed));
+  std::filesystem::remove(dir);
+  const auto added = lx::add_analysed_forms("nob", parsed, [&](const std::string& l, const std::string& w,
+                                                               const std::string& c) -> lx::Headword* {
+    for (auto& h : words)
+      if (h.language == l && h.word == w && h.word_class == c) return &h;
+    return nullptr;
+  });
+  EXPECT_EQ(added, 3u);
+  const auto has = [&](std::size_t i, const std::string& tag, const std::string& form) {
+    for (const auto& f : words[i].forms)
+      if (f.tag == tag && f.form == form) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(0, "fl_ubest", "problemer"));
+  EXPECT_TRUE(has(1, "fl_best", "gutta"));
+  EXPECT_FALSE(has(1, "ent_best", "gutten"));
+  EXPECT_TRUE(has(2, "pret", "pleide"));
+  EXPECT_EQ(words[2].forms.size(), 2u);
+}
+
+TEST(Synonyms, MeaningsGoToTheClassTheirSynonymsHave) {
+  const std::map<std::string, std::set<std::string>> classes = {
+      {"kjære", {"verb", "adjektiv", "substantiv"}}, {"elskling", {"substantiv"}}, {"skatt", {"substantiv"}},
+      {"elsket", {"adjektiv"}},  {"kjær", {"adjektiv"}},   {"hjem", {"substantiv", "adverb"}},
+      {"bolig", {"substantiv"}}, {"hus", {"substantiv"}}};
+  const lx::ClassesOf of = [&](const std::string& w) -> const std::set<std::string>* {
+    auto it = classes.find(w);
+    return it == classes.end() ? nullptr : &it->second;
+  };
+  const std::vector<std::vector<std::string>> kjaere = {{"elskling", "skatt", "gutten min"}, {"elsket", "kjær", "skatt"}};
+  using V = std::vector<std::string>;
+  EXPECT_EQ(lx::class_synonyms("kjære", "verb", kjaere, of, 8), V{});
+  EXPECT_EQ(lx::class_synonyms("kjære", "substantiv", kjaere, of, 8), (V{"elskling", "skatt", "gutten min"}));
+  // "skatt" is known only as a noun, so the adjective meaning loses it.
+  EXPECT_EQ(lx::class_synonyms("kjære", "adjektiv", kjaere, of, 8), (V{"elsket", "kjær"}));
+  // A word of one content class takes meanings no synonym tells about; brackets and long
+  // phrases are left out; the limit holds.
+  const std::vector<std::vector<std::string>> hus = {{"bolig", "hjem", "tak over hodet", "kåk (muntlig)"}, {"ukjent"}};
+  EXPECT_EQ(lx::class_synonyms("hus", "substantiv", hus, of, 8), (V{"bolig", "hjem", "ukjent"}));
+  EXPECT_EQ(lx::class_synonyms("hus", "substantiv", hus, of, 1), (V{"bolig"}));
+  EXPECT_EQ(lx::class_synonyms("hus", "preposisjon", hus, of, 8), V{});
+}
+
+TEST(Definitions, CompoundPartsAndComposedText) {
+  const std::set<std::pair<std::string, std::string>> heads = {
+      {"hus", "substantiv"}, {"vegg", "substantiv"}, {"skole", "substantiv"}, {"sekk", "substantiv"},
+      {"kjøre", "verb"},     {"barn", "substantiv"}, {"hage", "substantiv"},  {"ark", "substantiv"}};
+  const auto is_head = [&](const std::string& w, const std::string& c) { return heads.count({w, c}) > 0; };
+  struct Case {
+    std::string word, cls, head, tail;
+  } cases[] = {
+      {"husvegg", "substantiv", "hus", "vegg"},
+      {"skolesekk", "substantiv", "skole", "sekk"},
+      {"barnehage", "substantiv", "barn", "hage"},  // joined by "e"
+      {"kjøreskole", "substantiv", "kjøre", "skole"},
+      {"husvegg", "verb", "", ""},                  // the last part must share the class
+      {"markvegg", "substantiv", "", ""},           // "mark" is no headword
+      {"hus", "substantiv", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word + " " + c.cls);
+    const auto parts = lx::compound_parts(c.word, c.cls, is_head);
+    ASSERT_EQ(parts.has_value(), !c.head.empty());
+    if (parts) {
+      EXPECT_EQ(parts->head, c.head);
+      EXPECT_EQ(parts->tail, c.tail);
+    }
+  }
+
+  lx::ArticleFacts f;
+  f.word_class = "substantiv";
+  f.gender = "hankjønn";
+  EXPECT_EQ(lx::compose_definition(f), std::string("1. substantiv, hankjønn. ") + lx::kNoExplanation);
+  f.parts = lx::CompoundParts{"hus", "vegg"};
+  f.tail_sense = "side i et rom eller et hus";
+  f.english = {"house wall"};
+  f.synonyms = {"yttervegg"};
+  f.other_label = "Nynorsk";
+  f.other_forms = {"husvegg"};
+  EXPECT_EQ(lx::compose_definition(f),
+            "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg»; vegg: side i et rom eller et hus. Engelsk: "
+            "house wall. Liknende ord: yttervegg. Nynorsk: husvegg.");
+}
+
+}  // namespace
