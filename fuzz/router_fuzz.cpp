@@ -6,9 +6,9 @@
 //
 // Commands that leave the process or the machine are never dispatched: ending the program,
 // applying an update, anything that downloads, opens a link, speaks, plays or records sound,
-// types into other programs or reads the clipboard. Nor is the full-text search: a text that
-// no definition holds reads every definition of the lexicon, about a second by design, which
-// would trip the one-second limit on every such input.
+// types into other programs or reads the clipboard. Nor is the full-text search: a text of two
+// letters that no definition holds (too short for its trigram index) reads every definition
+// of the lexicon, most of a second by design, which would trip the one-second limit.
 
 #include <cstddef>
 #include <cstdint>

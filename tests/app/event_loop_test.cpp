@@ -74,7 +74,8 @@ TEST(EventLoop, KeepsTickingWhileASlowSearchRunsAndAnswersComeInOrder) {
     ASSERT_TRUE(router.dispatch_command(std::move(c)));
   };
 
-  // A word no definition holds: the search reads every definition of the real lexicon.
+  // Two letters no definition holds: too short for the trigram index, so the search reads
+  // every definition of the real lexicon.
   const guint ticker = g_timeout_add(
       10,
       [](gpointer data) -> gboolean {
@@ -90,7 +91,7 @@ TEST(EventLoop, KeepsTickingWhileASlowSearchRunsAndAnswersComeInOrder) {
       },
       run.loop);
   const Clock::time_point started = Clock::now();
-  send("search_fulltext", R"({"query":"qzxvjyk"})");
+  send("search_fulltext", R"({"query":"qz"})");
   send("lookup_word", R"({"word":"hus"})");
   g_main_loop_run(run.loop);
   g_source_remove(ticker);
