@@ -26,6 +26,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMORA_BUILD_LEXICON=OFF -DLUMORA_BUILD_PAGE=OFF -DLUMORA_BUILD_FUZZERS=ON >/dev/null
 # Test discovery runs the suites while building, so the sanitizer settings above apply there too.
 cmake --build "$build" -j"$(nproc)"
+echo "Sanitizer-bygget tok $SECONDS s"
 
 status=0
 cd "$build"
@@ -34,6 +35,8 @@ labelled="$(ctest -N -L 'x11')"
 if grep -q 'Test *#' <<<"$labelled"; then
   ctest --output-on-failure -j1 -L 'x11' || status=1
 fi
+echo "Testene med sanitizere var ferdige etter $SECONDS s"
 cd "$root"
 "$root/scripts/fuzz.sh" --build "$build" --ci "${LUMORA_FUZZ_SECONDS:-20}" || status=1
+echo "Sanitizer-steget tok $SECONDS s"
 exit "$status"
