@@ -62,7 +62,8 @@ class Lexicon {
 inline constexpr const char* kNotARegularFile = "Ordboka kan ikke åpnes: ordboksfilen er ikke en vanlig fil.";
 
 // Read-only, no create (a missing file fails with SQLite's "unable to open database file"),
-// query-only, temp store in memory, 16,000 KiB cache, case-sensitive LIKE.
+// query-only, temp store in memory, 16,000 KiB cache, case-sensitive LIKE. A file that is no
+// database or lacks one of the four tables fails with kDamagedPrefix and SQLite's message.
 Result<Lexicon> open_lexicon(const std::filesystem::path& path);
 
 // A prepared statement; finalises itself. Column readers demand the stored type.
