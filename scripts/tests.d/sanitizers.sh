@@ -11,8 +11,9 @@ if [ ! -s "$root/resources/lumora_seed.db" ]; then
   exit 1
 fi
 
-# Everything but leaks stops at the first report; the deliberate process-lifetime objects
-# are listed, each with its reason, in tests/lsan.supp.
+# An address or undefined-behaviour report ends the test at once; leaks are reported when it
+# ends. The deliberate process-lifetime objects are listed, each with its reason, in
+# tests/lsan.supp.
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
