@@ -5,9 +5,12 @@
 
 #include "app/program.h"
 #include "app/windows.h"
+#include "desktop/insertion.h"
 #include "platform/linux/audio/sdl_wave_device.h"
+#include "platform/linux/display/x11_desktop.h"
 #include "platform/linux/host/gtk_host.h"
 #include "platform/linux/input/install.h"
+#include "tts/selection.h"
 
 namespace {
 
@@ -16,6 +19,10 @@ void install_production_adapters() {
   lumora::platform::x11::install_input_observer();
   // Speech plays through the SDL sound device.
   lumora::linux_audio::install_sdl_wave_device();
+  // Words go into other programs with XTEST keys and the X11 clipboard; the selected text
+  // comes from the primary selection or the copy key.
+  lumora::platform::x11::install_desktop_ports();
+  lumora::tts::set_selection_capture([] { return lumora::Result<std::string>(lumora::desktop::get_selected_text()); });
 }
 
 }  // namespace

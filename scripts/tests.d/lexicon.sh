@@ -89,6 +89,90 @@ check "definisjoner: ingen sier bare ordklassen" "SELECT count(*) FROM lemmata l
 check "definisjoner: et sammensatt ord nevner delene sine («husvegg»)" "SELECT count(*) = 0 FROM lemmata l JOIN definitions d ON d.lemma_id = l.id WHERE l.word = 'husvegg' AND l.language = 'nob' AND d.definition LIKE '%«hus» og «vegg»%'"
 check "synonymer: samlede artikler har bare synonymer av sin egen ordklasse («kjære» som verb har ingen substantiver)" "SELECT count(*) FROM lemmata l JOIN definitions d ON d.lemma_id = l.id JOIN json_each(d.synonyms) s WHERE l.word_class IN ('substantiv', 'verb', 'adjektiv', 'adverb') AND substr(d.definition, 1, 3 + length(l.word_class)) = '1. ' || l.word_class AND instr(s.value, ' ') = 0 AND EXISTS (SELECT 1 FROM lemmata o WHERE o.word = s.value AND o.language = l.language AND o.word_class IN ('substantiv', 'verb', 'adjektiv', 'adverb')) AND NOT EXISTS (SELECT 1 FROM lemmata o WHERE o.word = s.value AND o.language = l.language AND o.word_class = l.word_class)"
 if [ -s "${db%.db}.trie" ]; then echo "ok: stavetreet ligger ved siden av leksikonet"; else echo "FEIL: stavetreet ${db%.db}.trie mangler" >&2; failures=$((failures + 1)); fi
+# Translations: every foreign language of the page. The written-only languages are checked
+# once their list exists in the content.
+langs_sources="en de es fr ar ru tr pl lt it pt"
+langs_written="uk th so fa vi ku ti"
+langs="$langs_sources"
+for l in $langs_written; do
+  [ -f "$root/tools/lexicon/content/bilingual/$l.tsv" ] && langs="$langs $l"
+done
+# The floor is 1,500 Bokmål headwords with a translation. Where Debian's dictionaries hold
+# fewer trustworthy translations the floor is what they give today, so that nothing is lost
+# unnoticed: Russian (the English-Russian dictionary has 1,700 entries) and Lithuanian (6,300;
+# both also come through the written German and French lists).
+# Lists written in the project that are still short of the floor keep what they have.
+floor_of() {
+  case "$1" in
+    ru) echo 1000 ;;
+    lt) echo 1250 ;;
+    so) echo 1100 ;;
+    ti) echo 370 ;;
+    ku) echo 1150 ;;
+    *) echo 1500 ;;
+  esac
+}
+headword_sql="EXISTS (SELECT 1 FROM lemmata l WHERE l.word = b.source_word) OR (b.source_word LIKE '% seg' AND EXISTS (SELECT 1 FROM lemmata l WHERE l.word_class = 'verb' AND l.word || ' seg' = b.source_word))"
+for l in $langs; do
+  floor="$(floor_of "$l")"
+  check "oversettelser til $l: minst $floor bokmålsoppslagsord" "SELECT count(DISTINCT b.source_word) < $floor FROM bilingual_entries b WHERE b.source_lang = 'no' AND b.target_lang = '$l' AND EXISTS (SELECT 1 FROM lemmata l WHERE l.word = b.source_word AND l.language = 'nob' AND l.word_class != 'oppslagsord')"
+done
+check "bilingual_entries: ingen tom eller utrimmet oversettelse" "SELECT count(*) FROM bilingual_entries WHERE trim(translation) = '' OR trim(translation) != translation OR trim(source_word) != source_word"
+check "bilingual_entries: den norske siden er et oppslagsord" "SELECT count(*) FROM bilingual_entries b WHERE b.source_lang = 'no' AND NOT ($headword_sql)"
+check "bilingual_entries: ingen dubletter" "SELECT count(*) FROM (SELECT 1 FROM bilingual_entries GROUP BY source_word, source_lang, target_lang, translation HAVING count(*) > 1)"
+check "bilingual_entries: alle språk er sidens språk" "SELECT count(*) FROM bilingual_entries WHERE source_lang = 'no' AND target_lang NOT IN ('en', 'de', 'es', 'fr', 'ar', 'uk', 'ru', 'th', 'tr', 'pl', 'so', 'fa', 'vi', 'ku', 'ti', 'lt', 'it', 'pt')"
+check "bilingual_entries: hver rad har en kilde i byggets bokføring" "SELECT count(*) FROM bilingual_entries b WHERE NOT EXISTS (SELECT 1 FROM bilingual_entry_sources s WHERE s.entry_id = b.id)"
+# Scripts: the letters of each script as GLOB ranges (SQLite compares code points).
+arabic="$(printf '\u0600-\u06ff\u0750-\u077f')"
+cyrillic="$(printf '\u0400-\u04ff')"
+thai="$(printf '\u0e00-\u0e7f')"
+ethiopic="$(printf '\u1200-\u139f')"
+script_of() {
+  case "$1" in
+    ar|fa) echo "$arabic" ;;
+    uk|ru) echo "$cyrillic" ;;
+    th) echo "$thai" ;;
+    ti) echo "$ethiopic" ;;
+  esac
+}
+for l in ar fa uk ru th ti; do
+  s="$(script_of "$l")"
+  check "oversettelser til $l: skrevet med eget alfabet, uten latinske bokstaver" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (translation GLOB '*[A-Za-z]*' OR translation NOT GLOB '*[$s]*')"
+  check "oversettelser til $l: uttalehjelp med latinske bokstaver i hver rad" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (transliteration IS NULL OR trim(transliteration) = '' OR transliteration GLOB '*[$s]*' OR transliteration NOT GLOB '*[a-z]*')"
+done
+# Right-to-left text is stored in logical order: it starts with an Arabic letter (not a
+# direction mark), holds no presentation forms, and no word starts with tāʼ marbūṭa, which
+# only ends a word.
+marks="$(printf '\u200e\u200f\u202a-\u202e\u2066-\u2069\ufb50-\ufdff\ufe70-\ufeff')"
+taa="$(printf '\u0629')"
+for l in ar fa; do
+  check "oversettelser til $l: lagret i logisk rekkefølge" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (translation GLOB '*[$marks]*' OR coalesce(example_target, '') GLOB '*[$marks]*' OR NOT (unicode(translation) BETWEEN 1536 AND 1791 OR unicode(translation) BETWEEN 1872 AND 1919) OR translation GLOB '$taa*' OR translation GLOB '* $taa*')"
+done
+# The lookup answers real entries for the page's example words in every language.
+invoke="${LUMORA_INVOKE:-$root/build/lumora-invoke}"
+if [ -x "$invoke" ]; then
+  for w in hus skole lese glad; do
+    for l in $langs; do
+      answer="$("$invoke" --resources "$(dirname "$db")" lookup_bilingual "{\"query\": \"$w\", \"targetLang\": \"$l\"}" 2>&1)"
+      if printf '%s' "$answer" | python3 -c '
+import json, sys
+w, l = sys.argv[1], sys.argv[2]
+text = sys.stdin.read()
+ok = text.startswith("ok ") and any(
+    e["sourceWord"] == w and e["targetLang"] == l and e["translation"].strip()
+    for e in json.loads(text[3:]))
+sys.exit(0 if ok else 1)' "$w" "$l"; then
+        echo "ok: lookup_bilingual «$w» → $l"
+      else
+        echo "FEIL: lookup_bilingual «$w» → $l gir ingen oversettelse (${answer:0:200})" >&2
+        failures=$((failures + 1))
+      fi
+    done
+  done
+else
+  echo "FEIL: $invoke mangler (bygg med ./scripts/build.sh)" >&2
+  failures=$((failures + 1))
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures kontroller av leksikonet feilet" >&2

@@ -160,7 +160,12 @@ Answer cmd_set_pill_mode(Ctx& ctx) {
   req.always_on_top_full = always_on_top_full;
   req.visible_buttons = visible_buttons;
   if (auto ok = require_window(ctx.window); !ok) return reply(ok);
-  return reply(desktop::set_pill_mode(ctx.app, ctx.window, req));
+  auto sized = desktop::set_pill_mode(ctx.app, ctx.window, req);
+  if (!sized) return reply(sized);
+  // A layout change from the page never brings back a window hidden to the tray.
+  if (MAIN_WINDOW_HIDDEN.load()) (void)ctx.window->hide();
+  else remember_main_window(ctx.window);
+  return reply(sized);
 }
 
 Answer cmd_set_autostart(Ctx& ctx) {

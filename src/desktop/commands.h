@@ -10,6 +10,7 @@
 #include "core/host.h"
 #include "core/records.h"
 #include "core/result.h"
+#include "desktop/insertion.h"
 
 namespace lumora::desktop {
 
@@ -34,6 +35,5 @@ Status update_caret_popup(App& app, bool visible, std::uint64_t count,
 Status set_caret_popup_pinned(App& app, bool pinned, std::optional<double> x, std::optional<double> y);
 // Runs on a blocking worker.
 bool insert_word_into_active_app(const std::string& word);
-Result<std::string> read_clipboard_text();
 
 }  // namespace lumora::desktop

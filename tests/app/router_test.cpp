@@ -196,7 +196,8 @@ TEST_F(RouterTest, NoBodyRunsOnTheCallingThreadAndSyncOnesShareOneThread) {
   EXPECT_NE(async->thread, std::this_thread::get_id());
   EXPECT_NE(async->thread, sync->thread);
   EXPECT_TRUE(async->answer.ok);
-  EXPECT_EQ(async->answer.json, "true");
+  // No display ports here: nothing could be inserted.
+  EXPECT_EQ(async->answer.json, "false");
   EXPECT_EQ(async->calls, 1);
 }
 

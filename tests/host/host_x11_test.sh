@@ -7,39 +7,13 @@
 set -uo pipefail
 build="$(cd "$1" && pwd)"
 work="$(mktemp -d)"
-pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-pass() { echo "ok   $*"; }
-fail() { echo "FEIL $*"; failures=$((failures + 1)); }
-check() { # check DESCRIPTION COMMAND...
-  local what="$1"; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-# wait_for SECONDS COMMAND...: true once the command succeeds.
-wait_for() {
-  local until=$((SECONDS + $1)); shift
-  while [ "$SECONDS" -le "$until" ]; do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
-for n in $(seq 150 199); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  export DISPLAY=":$n"
-  break
-done
-wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FEIL Xvfb startet ikke"; exit 1; }
-openbox >/dev/null 2>&1 &
-pids+=($!)
-trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 sh -c 'xwininfo -root -tree 2>/dev/null | grep -q "\"panel\": (\"panel\" \"trayer\")"' || fail "trayer startet"
+source "$(dirname "${BASH_SOURCE[0]}")/../x11_session.sh"
+x11_session_start 150 199 1280x800
 
 sandbox() { # sandbox NAME: a fresh set of per-user folders
   local d="$work/$1"
@@ -49,25 +23,8 @@ sandbox() { # sandbox NAME: a fresh set of per-user folders
 }
 
 window_id() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }
-map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
-is_mapped() { [ "$(map_state "$1")" = IsViewable ]; }
-is_unmapped() { [ "$(map_state "$1")" = IsUnMapped ]; }
 geometry() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 
-# tray_choose DOWNS [EXTRA KEYS...]: open the tray menu with a left click, move down, choose.
-tray_choose() {
-  local icon
-  icon="$(xdotool search --name '^Lumora – Skrivestøtte: ' 2>/dev/null | head -1)"
-  [ -n "$icon" ] || { fail "fant ikke ikonet i systemstatusfeltet"; return 1; }
-  eval "$(xdotool getwindowgeometry --shell "$icon")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-  sleep 0.6
-  local keys=()
-  for _ in $(seq "$1"); do keys+=(Down); done
-  shift
-  xdotool key "${keys[@]}" "$@" Return
-  sleep 0.5
-}
 close_with_window_manager() {
   # The window manager's own close key (a synthetic event to the window would be ignored).
   xdotool windowactivate --sync "$1" >/dev/null 2>&1
@@ -87,10 +44,12 @@ check "hovedvinduet \"$title\" kommer innen 10 s" wait_for 10 sh -c "xdotool sea
 check "begge sidene er lastet" wait_for 10 sh -c "grep -q 'loaded main' '$loaded' && grep -q 'loaded caret-popup' '$loaded'"
 main="$(window_id "$title")"
 popup="$(window_id "Lumora Skrivestøtte")"
-check "hovedvinduet er 860 x 54" [ "$(geometry "$main")" = "860x54" ]
+# The page's first layout (compact, nothing open) sizes the window and drops the built-in
+# minimum size.
+check "hovedvinduet får kompakt størrelse 860 x 66 fra siden" wait_for 5 sh -c "[ \"\$(xwininfo -id $main | awk '/Width:/{w=\$2} /Height:/{h=\$2} END{print w \"x\" h}')\" = 860x66 ]"
 check "hovedvinduet ligger over andre vinduer" sh -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 check "hovedvinduet er uten ramme" sh -c "xprop -id $main _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0'"
-check "hovedvinduet har minste størrelse 56 x 52" sh -c "xprop -id $main WM_NORMAL_HINTS | grep -q 'minimum size: 56 by 52'"
+check "hovedvinduet har ingen minste størrelse i kompakt visning" sh -c "! xprop -id $main WM_NORMAL_HINTS | grep -q 'minimum size: 56 by 52'"
 check "forslagsvinduet finnes, 450 x 160 og skjult" sh -c "[ -n '$popup' ] && [ \"\$(xwininfo -id $popup | awk '/Width:/{w=\$2} /Height:/{h=\$2} END{print w \"x\" h}')\" = 450x160 ] && xwininfo -id $popup | grep -q IsUnMapped"
 check "forslagsvinduet er uten ramme" sh -c "xprop -id $popup _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0'"
 check "verktøytipset sier Skrivestøtte: AV" wait_for 5 sh -c "xdotool search --name '^Lumora – Skrivestøtte: AV\$' >/dev/null"

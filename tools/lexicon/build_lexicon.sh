@@ -56,4 +56,10 @@ wait "$analyse_nno" || { echo "lt-proc feilet for nno-nob.automorf.bin" >&2; fai
   --eng-nor-dict "$work/eng-nor.dict" --eng-nor-index /usr/share/dictd/freedict-eng-nor.index \
   --nno-nob-dict "$work/nno-nob.dict" --nno-nob-index /usr/share/dictd/freedict-nno-nob.index \
   --analyses-nob "$work/analyses-nob.txt" --analyses-nno "$work/analyses-nno.txt" \
-  --freq "$here/data/no_50k.txt" --content "$here/content" --out "$out"
+  --freq "$here/data/no_50k.txt" --content "$here/content" --out "$work/lumora_seed.db"
+# The dictionary-made translations of the other foreign languages, then the finished files
+# (the spelling trie lies beside the lexicon it was made from).
+python3 "$here/bilingual/build_bilingual.py" --db "$work/lumora_seed.db" --content "$here/content" \
+  --dictd /usr/share/dictd --report "$work/bilingual-report.tsv"
+mv "$work/lumora_seed.trie" "${out%.db}.trie"
+mv "$work/lumora_seed.db" "$out"

@@ -68,6 +68,11 @@ export async function startServer(root, { localService = true } = {}) {
   return {
     base: `http://127.0.0.1:${port}`,
     served,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // Open keep-alive connections end too, so a stopped server answers nothing at all.
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
   };
 }

@@ -215,7 +215,8 @@ std::vector<lx::TsvRow> read_written_articles(const std::string& folder) {
 // so the most frequent words of every language get the low ids whose tables are searched.
 void append_written_bilingual(std::vector<lx::TsvRow>& rows, const std::string& folder) {
   std::vector<std::pair<std::string, std::vector<lx::TsvRow>>> per_lang;
-  for (const char* lang : {"de", "es", "fr"}) {
+  for (const char* lang : {"de", "es", "fr", "ar", "uk", "ru", "th", "tr", "pl", "so", "fa", "vi",
+                           "ku", "ti", "lt", "it", "pt"}) {
     auto file = lx::read_tsv(folder + "/" + lang + ".tsv");
     if (!file.empty()) per_lang.emplace_back(lang, std::move(file));
   }

@@ -10,7 +10,9 @@ content under tools/lexicon/content/ feeds the program and the page alike:
 - compact rows: every other written headword, as ten-value rows with one example;
 - bilingual records: every record of the languages the written bilingual content covers, and
   the English records of the headwords that content translates;
-- the source list of resources/lexicon/SOURCES.md, for the page's credits.
+- the source list of resources/lexicon/SOURCES.md, for the page's credits;
+- the lexicon's own figures (headwords, inflected forms, languages with translations), for the
+  about panel, so it states this build's numbers.
 
 Usage: export.py [--db PATH] [--out DIR] [--if-stale]
 """
@@ -28,7 +30,7 @@ CONTENT = os.path.join(ROOT, "tools", "lexicon", "content")
 SOURCES_MD = os.path.join(ROOT, "resources", "lexicon", "SOURCES.md")
 DEFAULT_DB = os.path.join(ROOT, "resources", "lumora_seed.db")
 DEFAULT_OUT = os.path.join(ROOT, "web", "src", "engine", "data")
-OUTPUTS = ("lexicon.json", "bilingual.json", "sources.json")
+OUTPUTS = ("lexicon.json", "bilingual.json", "sources.json", "figures.json")
 
 RICH_NOB = 150
 RICH_MAX_EXAMPLES = 6
@@ -244,6 +246,23 @@ def load_sources():
     return out
 
 
+def load_figures(db):
+    """What the whole lexicon holds: Norwegian headwords, their distinct inflected forms, and the
+    foreign languages of the page that have translations. Names ("egennavn") are not Norwegian
+    words, and the spellings filed only as forms of other headwords ("oppslagsord") are not
+    headwords of their own, so neither is counted."""
+    words = "FROM lemmata l WHERE l.language IN ('nob', 'nno') AND l.word_class NOT IN ('oppslagsord', 'egennavn')"
+    headwords = db.execute("SELECT COUNT(*) " + words).fetchone()[0]
+    forms = db.execute(
+        "SELECT COUNT(*) FROM (SELECT DISTINCT l.language, i.form FROM inflections i "
+        "JOIN lemmata l ON l.id = i.lemma_id WHERE l.language IN ('nob', 'nno') "
+        "AND l.word_class NOT IN ('oppslagsord', 'egennavn'))").fetchone()[0]
+    langs = {row[0] for row in db.execute(
+        "SELECT DISTINCT CASE WHEN source_lang = 'no' THEN target_lang ELSE source_lang END FROM bilingual_entries")}
+    return {"headwords": headwords, "inflectedForms": forms,
+            "translationLanguages": len(langs & set(FOREIGN_CODES))}
+
+
 def write_json(path, value):
     tmp = path + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
@@ -277,11 +296,13 @@ def main():
     entries, missing = load_entries(db, written_headwords())
     rich, compact = split_lexicon(entries)
     bilingual = load_bilingual(db)
+    figures = load_figures(db)
     db.close()
     write_json(os.path.join(args.out, "lexicon.json"),
                {"rich": [rich_entry(e) for e in rich], "compact": [compact_row(e) for e in compact]})
     write_json(os.path.join(args.out, "bilingual.json"), bilingual)
     write_json(os.path.join(args.out, "sources.json"), load_sources())
+    write_json(os.path.join(args.out, "figures.json"), figures)
     per_lang = {}
     for b in bilingual:
         pair = f"{b['sourceLang']}->{b['targetLang']}"

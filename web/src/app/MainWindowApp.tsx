@@ -18,6 +18,7 @@ import { isForeignLanguageCode } from '../languages';
 import { useDictionarySearch, type SearchScope } from '../search/useDictionarySearch';
 import { KEYS, parseLayoutMode, readStored, type LanguageFilter } from '../settings/storage';
 import { useAppSettings } from '../settings/useAppSettings';
+import { useLiveTypingPoll } from '../caret/useLiveTypingPoll';
 import { InstallTipsBanner } from '../toolbar/InstallTipsBanner';
 import { SearchToolbar } from '../toolbar/SearchToolbar';
 import type { StatusNotice } from '../toolbar/useStatusTooltip';
@@ -70,6 +71,7 @@ export function MainWindowApp() {
     customWordsRev,
   });
   const { setSelectedEntry } = search;
+  useLiveTypingPoll({ enabled: settings.liveTypingEnabled, languageFilter: settings.languageFilter, featureToggles: settings.featureToggles, speechRateRef: settings.speechRateRef });
 
   const notify = useCallback((text: string) => setStatusNotice((n) => ({ id: (n?.id ?? 0) + 1, text })), []);
   const reading = useReadAloud(settings, notify);
@@ -138,8 +140,10 @@ export function MainWindowApp() {
     openSettingsFromTray: () => dispatch({ type: 'openSettingsFromTray' }),
     readSelection: () => void reading.readSelection(),
     escape: () => {
+      // Escape closes an open dialog (or, for the guide, nothing): never the settings behind it too.
+      if (dialogOpen) return;
       if (view === 'settings') dispatch({ type: 'closeSettings' });
-      else if (settings.startupMode === 'tray' && !dialogOpen) void hideWindow();
+      else if (settings.startupMode === 'tray') void hideWindow();
     },
     openWord: (word, lang) => {
       dispatch({ type: 'expand' });
@@ -232,10 +236,12 @@ export function MainWindowApp() {
         {!compactMode &&
           (view === 'settings' ? (
             <SettingsView
+              settings={settings}
+              examStatus={examStatus}
               onCloseSettings={() => dispatch({ type: 'closeSettings' })}
               onShowDictionary={() => dispatch({ type: 'showDictionary' })}
               onOpenHelp={() => setHelpOpen(true)}
-              examActive={examStatus.active}
+              onOpenPrivacy={() => setPrivacyOpen(true)}
               onSpeak={reading.speak}
               onCustomWordsChanged={() => setCustomWordsRev((r) => r + 1)}
             />

@@ -1,5 +1,8 @@
 // The optional local service of browser mode, on the page's own origin. It may be absent:
 // every failure (network, status, body) counts as "no service" and the caller goes on.
+// It is asked only when the page itself is served from this machine (a loopback host): served
+// from any other host the page uses its own engine, so typed and read text never lands in a
+// remote server's logs.
 
 import type { BilingualEntry, LexiconEntry, PredictionItem } from '../types';
 
@@ -10,8 +13,21 @@ function serviceUrl(params: Record<string, string | number>): string {
   return `${ENDPOINT}?${parts.join('&')}`;
 }
 
+/** True for localhost (and its subdomains), 127.0.0.0/8 and [::1]. */
+export function isLoopbackHost(hostname: string): boolean {
+  const host = hostname.toLowerCase();
+  return (
+    host === 'localhost' ||
+    host.endsWith('.localhost') ||
+    host === '[::1]' ||
+    host === '::1' ||
+    /^127\.\d{1,3}\.\d{1,3}\.\d{1,3}$/.test(host)
+  );
+}
+
 async function request(params: Record<string, string | number>): Promise<Response | null> {
   if (typeof fetch !== 'function') return null;
+  if (typeof window === 'undefined' || !isLoopbackHost(window.location.hostname)) return null;
   try {
     const response = await fetch(serviceUrl(params), { method: 'GET', cache: 'no-store' });
     return response.ok ? response : null;

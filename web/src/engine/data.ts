@@ -5,6 +5,7 @@
 import type { BilingualEntry } from '../types';
 import bilingualJson from './data/bilingual.json';
 import lexiconJson from './data/lexicon.json';
+import figuresJson from './data/figures.json';
 import sourcesJson from './data/sources.json';
 import type { CompactRow, EmbeddedEntry } from './model';
 
@@ -59,3 +60,15 @@ export const BILINGUAL_ENTRIES: readonly BilingualEntry[] = bilingualJson as unk
 
 /** The sources of the lexicon data, from resources/lexicon/SOURCES.md, for the about panel's credits. */
 export const LEXICON_SOURCES: readonly LexiconSource[] = sourcesJson as LexiconSource[];
+
+/** This build's lexicon in figures, counted by the export from the whole lexicon database. */
+export interface LexiconFigures {
+  /** Bokmål and Nynorsk headwords. */
+  headwords: number;
+  /** Distinct inflected forms of those headwords. */
+  inflectedForms: number;
+  /** Foreign languages of the page with translations in the lexicon. */
+  translationLanguages: number;
+}
+
+export const LEXICON_FIGURES: Readonly<LexiconFigures> = figuresJson as LexiconFigures;

@@ -13,12 +13,13 @@ export {
   BILINGUAL_ENTRIES,
   COMPACT_ROWS,
   EMBEDDED_LEXICON,
+  LEXICON_FIGURES,
   LEXICON_SOURCES,
   RICH_ENTRIES,
   compactRowToEntry,
   normWord,
 } from './data';
-export type { LexiconSource } from './data';
+export type { LexiconFigures, LexiconSource } from './data';
 export type { CompactRow, EmbeddedEntry, EngineData, InflectionPair } from './model';
 
 /** The engine over the embedded lexicon (both windows build it at load). */

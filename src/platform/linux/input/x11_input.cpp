@@ -15,7 +15,9 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include "desktop/input_hooks.h"
+#include "desktop/insertion.h"
 #include "desktop/live_typing.h"
+#include "platform/linux/xcb_helpers.h"
 
 namespace lumora::platform::x11 {
 
@@ -27,19 +29,6 @@ std::atomic<bool> observing_flag{false};
 constexpr std::uint8_t kFromServer = 0;
 constexpr std::uint8_t kStartOfData = 4;
 constexpr std::uint8_t kEndOfData = 5;
-
-template <class T>
-struct FreeDeleter {
-  void operator()(T* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter<T>>;
-
-xcb_atom_t intern(xcb_connection_t* c, const char* name) {
-  Reply<xcb_intern_atom_reply_t> r(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 std::uint16_t swap16(std::uint16_t v) { return static_cast<std::uint16_t>((v << 8) | (v >> 8)); }
 
@@ -63,9 +52,8 @@ std::unique_ptr<InputObserver> InputObserver::connect(const char* display_name) 
     o->display_name_ = display_name;
     o->has_display_name_ = true;
   }
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
-  o->root_ = screens.data ? screens.data->root : 0;
+  xcb_screen_t* screen = screen_of(c, screen_number);
+  o->root_ = screen ? screen->root : 0;
   o->net_active_window_ = intern(c, "_NET_ACTIVE_WINDOW");
   o->net_wm_pid_ = intern(c, "_NET_WM_PID");
   o->own_pid_ = static_cast<std::uint32_t>(getpid());
@@ -205,6 +193,8 @@ bool InputObserver::owned_by_this_process(xcb_window_t window) {
 }
 
 void InputObserver::on_key(std::uint8_t keycode, std::uint16_t state, double x, double y) {
+  // Our own synthetic keys (a word replacement, the copy key) are not the user's typing.
+  if (desktop::consume_synthetic_key_press()) return;
   if (!translator_) return;
   const xcb_window_t fg = foreground();
   if (fg == XCB_WINDOW_NONE || owned_by_this_process(fg)) return;

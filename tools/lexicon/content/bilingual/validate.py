@@ -1,17 +1,35 @@
 #!/usr/bin/env python3
-"""Check the hand-written bilingual word lists (de.tsv, es.tsv, fr.tsv).
+"""Check the hand-written bilingual word lists (<code>.tsv, one per foreign language).
 
 Usage: validate.py [FOLDER]   (default: the folder of this script)
-Exits 1 and prints one line per fault when a file breaks a rule.
+Exits 1 and prints one line per fault when a file breaks a rule. German, Spanish and French
+must be there; the files of the other languages are checked when they exist.
 """
 import json
 import os
 import re
 import sys
+import unicodedata
 
 HEADER = ["source_word", "word_class", "translation", "transliteration",
           "example_source", "example_target", "usage_note", "conjugations"]
 LANGS = ("de", "es", "fr")
+# The page's other foreign languages (English comes from a dictionary).
+OTHER_LANGS = ("ar", "uk", "ru", "th", "tr", "pl", "so", "fa", "vi", "ku", "ti", "lt", "it", "pt")
+# The script each language's words are written in; a translation holds letters of it and no
+# Latin letter. Every other language is written in Latin letters.
+SCRIPT = {"ar": "ARABIC", "fa": "ARABIC", "uk": "CYRILLIC", "ru": "CYRILLIC", "th": "THAI",
+          "ti": "ETHIOPIC"}
+# The page draws conjugation tables for these languages only.
+TABLE_LANGS = ("de", "es", "fr")
+WORD_CLASSES = {"substantiv (m)", "substantiv (f)", "substantiv (n)", "substantiv (m/f)", "verb",
+                "verb (sterkt / uregelrett)", "adjektiv", "adverb", "pronomen", "preposisjon",
+                "konjunksjon", "subjunksjon", "determinativ", "infinitivsmerke", "tallord",
+                "interjeksjon"}
+# Text direction marks and the presentation forms of Arabic letters: text stored in logical
+# order with plain letters needs neither, and either one is a sign of text typed or copied in
+# display order.
+DISPLAY_ORDER = re.compile("[\u200e\u200f\u202a-\u202e\u2066-\u2069\ufb50-\ufdff\ufe70-\ufeff]")
 # The builder interleaves the three files, and only the first 600 ids have
 # their conjugation forms searched: rows past this point keep their table
 # for display but cannot be found through it.
@@ -58,9 +76,51 @@ def check_conjugations(text):
     return None
 
 
+def scripts_of(text):
+    """The scripts of the letters in `text` ("LATIN", "ARABIC", ...)."""
+    out = set()
+    for ch in text:
+        if ch.isalpha():
+            out.add(unicodedata.name(ch, "?").split(" ")[0])
+    return out
+
+
+def check_script(lang, cols):
+    """Faults of script, pronunciation aid and text order."""
+    faults = []
+    src, wc, tr, tl, ex_src, ex_tgt, note, conj = cols
+    own = SCRIPT.get(lang, "LATIN")
+    for name, value in (("translation", tr), ("example_target", ex_tgt)):
+        if not value:
+            continue
+        found = scripts_of(value)
+        if own not in found:
+            faults.append(f"{name} has no letter of the {own.lower()} script: {value!r}")
+        if own != "LATIN" and "LATIN" in found and name == "translation":
+            faults.append(f"translation has Latin letters: {value!r}")
+        if own == "LATIN" and found - {"LATIN"}:
+            faults.append(f"{name} mixes in another script: {value!r}")
+    if own != "LATIN":
+        if not tl:
+            faults.append("transliteration missing (the word is in another script)")
+        elif scripts_of(tl) - {"LATIN"}:
+            faults.append(f"transliteration not in Latin letters: {tl!r}")
+    for name, value in zip(HEADER, cols):
+        if DISPLAY_ORDER.search(value):
+            faults.append(f"{name} holds direction marks or presentation forms (store logical order)")
+    if lang == "ar" and re.search(r"(^|\s)ة", tr + " " + ex_tgt):
+        # Tāʼ marbūṭa ends a word; at the start it shows a reversed string.
+        faults.append(f"Arabic text in display order: {tr!r}")
+    if conj and lang not in TABLE_LANGS:
+        faults.append("conjugation tables are drawn only for German, Spanish and French")
+    if wc and wc not in WORD_CLASSES:
+        faults.append(f"unknown word class: {wc!r}")
+    return faults
+
+
 def check_row(lang, cols):
     """Faults of one data row, as texts."""
-    faults = []
+    faults = check_script(lang, cols)
     src, wc, tr, tl, ex_src, ex_tgt, note, conj = cols
     for name, value in zip(HEADER, cols):
         if value != value.strip():
@@ -83,7 +143,7 @@ def check_row(lang, cols):
             elif wc != GERMAN_CLASS[m.group(1)]:
                 # The page takes "(n)" or "(f)" in the word class as the German gender.
                 faults.append(f"German noun {tr!r} needs the word class {GERMAN_CLASS[m.group(1)]!r}")
-        else:
+        elif lang in ROMANCE_NOTE:
             m = ROMANCE_NOTE[lang].match(note) or SINGULAR_ONLY[lang].match(note)
             if not m:
                 faults.append(f"noun note not of the form 'Hankjønn: le X, flertall: les Y.': {note!r}")
@@ -136,8 +196,11 @@ def check_file(path, lang):
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     all_faults = []
-    for lang in LANGS:
-        faults, rows, tables, late = check_file(os.path.join(folder, f"{lang}.tsv"), lang)
+    for lang in LANGS + OTHER_LANGS:
+        path = os.path.join(folder, f"{lang}.tsv")
+        if lang in OTHER_LANGS and not os.path.exists(path):
+            continue
+        faults, rows, tables, late = check_file(path, lang)
         all_faults += faults
         print(f"{lang}: {rows} rows, {tables} with a conjugation table "
               f"({tables - late} within the first {SEARCHABLE_ROWS} rows)")

@@ -1,0 +1,56 @@
+# Shared by the display test scripts (sourced): checks that count failures, waiting, a private
+# Xvfb with a window manager (openbox) and a tray (trayer), window states, the tray menu.
+# The sourcing script keeps `pids` (killed by its own cleanup) and `failures`.
+
+pids=()
+failures=0
+pass() { echo "ok   $*"; }
+fail() { echo "FEIL $*"; failures=$((failures + 1)); }
+check() { # check DESCRIPTION COMMAND...
+  local what="$1"; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+# wait_for SECONDS COMMAND...: true once the command succeeds.
+wait_for() {
+  local until=$((SECONDS + $1)); shift
+  while [ "$SECONDS" -le "$until" ]; do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# x11_session_start FIRST LAST SIZE: Xvfb on the first free display number of FIRST..LAST
+# (exported as DISPLAY), then openbox and trayer. Exits when the server does not come up.
+x11_session_start() {
+  local n
+  for n in $(seq "$1" "$2"); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "${3}x24" -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY=":$n"
+    break
+  done
+  wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FEIL Xvfb startet ikke"; exit 1; }
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+  pids+=($!)
+  wait_for 10 sh -c 'xwininfo -root -tree 2>/dev/null | grep -q "\"panel\": (\"panel\" \"trayer\")"' || fail "trayer startet"
+}
+
+map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
+is_mapped() { [ "$(map_state "$1")" = IsViewable ]; }
+is_unmapped() { [ "$(map_state "$1")" = IsUnMapped ]; }
+
+# tray_choose DOWNS [EXTRA KEYS...]: open the tray menu with a left click, move down, choose.
+tray_choose() {
+  local icon
+  icon="$(xdotool search --name '^Lumora – Skrivestøtte: ' 2>/dev/null | head -1)"
+  [ -n "$icon" ] || { fail "fant ikke ikonet i systemstatusfeltet"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$icon")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  sleep 0.6
+  local keys=()
+  for _ in $(seq "$1"); do keys+=(Down); done
+  shift
+  xdotool key "${keys[@]}" "$@" Return
+  sleep 0.5
+}

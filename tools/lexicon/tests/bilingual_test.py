@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Checks of the dictionary readers, the pronunciation aids and the rules that decide which
+dictionary-made translations the lexicon keeps."""
+import os
+import sys
+import unittest
+from collections import defaultdict
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bilingual"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "bilingual"))
+import validate  # noqa: E402
+import build_bilingual as bb  # noqa: E402
+import dictd  # noqa: E402
+import translit  # noqa: E402
+
+
+def dictionary(entries, wikdict=False):
+    """A dictd file in memory: (data bytes, index lines) holding `entries` texts."""
+    data = b""
+    index = []
+
+    def enc(n):
+        digits = dictd.DIGITS
+        out = ""
+        while True:
+            out = digits[n % 64] + out
+            n //= 64
+            if not n:
+                return out
+
+    info = ("00-database-info", "FreeDict+WikDict dictionary" if wikdict else "FreeDict dictionary")
+    for head, text in [info] + entries:
+        raw = text.encode()
+        index.append(f"{head}\t{enc(len(data))}\t{enc(len(raw))}\n")
+        data += raw
+    return data, index
+
+
+def entry(head, pos, *senses):
+    return dictd.Entry(head=head, pos=pos,
+                       senses=[(pos, [dictd.Word(w) for w in s]) for s in senses])
+
+
+class ReaderTest(unittest.TestCase):
+    def test_headers(self):
+        cases = [
+            ("house //haʊs// //hʌʊs// <n>", ("house", "haʊs", ["n"])),
+            ("read /ɹˈiːd/ (read /ɹˈiːd/ <>, read /ɹˈiːd/ <>) <v>", ("read", "ɹˈiːd", ["v"])),
+            ("house", ("house", "", [])),
+            ("dom dziecka /ˈdɔ̃mʲ/ <n>", ("dom dziecka", "ˈdɔ̃mʲ", ["n"])),
+        ]
+        for line, want in cases:
+            with self.subTest(line=line):
+                self.assertEqual(dictd.parse_header(line), want)
+
+    def test_plain_senses(self):
+        cases = [
+            # Sections of classes, letters and phrase lines (Polish).
+            ("house\nI.  <N> 1.  budynek, dom\n 2.  [książek]  wydawnictwo\nII.  <V> 1.  mieścić\n"
+             " 2.  be housed (be V: :housed)\n - mieszkać\n",
+             [("substantiv", ["budynek", "dom"]), ("substantiv", ["wydawnictwo"]), ("verb", ["mieścić"])]),
+            # A phrase run on after the word (Turkish) and a tag holding a comma (German).
+            ("glad /ɡlˈad/\n1. (-der) memnun, sevinçli\n3. gülen, ferah. glad eye göz etme\n",
+             [("", ["memnun", "sevinçli"]), ("", ["gülen", "ferah"])]),
+            ("read /ɹˈiːd/ <v>\nlesen <v, trans, v, intr>\n      \"he reads\"  - er liest\n   Synonym: {x}\n",
+             [("verb", ["lesen"])]),
+            ("glad /glæd/ <Adj>\n 1.  a. szczęśliwy\n b.\n", [("adjektiv", ["szczęśliwy"])]),
+        ]
+        for text, want in cases:
+            with self.subTest(text=text[:20]):
+                e = dictd.parse_entry(text, wikdict=False)
+                self.assertEqual([(p, [w.text for w in s]) for p, s in e.senses], want)
+
+    def test_tags_stay_with_their_word(self):
+        e = dictd.parse_entry("house /hˈaʊs/\nGeschlecht <neut>, Familie <fem>\n", wikdict=False)
+        self.assertEqual([(w.text, w.tags) for w in e.words()],
+                         [("Geschlecht", ("neut",)), ("Familie", ("fem",))])
+
+    def test_wikdict_alternates_translations_and_glosses(self):
+        data, index = dictionary([
+            ("dom", "dom /dɔ̃m/ <n>\nhus 2.\n(architektura) oddzielny budynek\n 3.\nród, rodzina\n"),
+            ("casa", "casa //ˈkasa// <n>\n1. hjem, hus\ndomicilio\n2. hus 2.\nedificio\n"),
+        ], wikdict=True)
+        got = {e.head: [w.text for w in e.words()] for e in dictd.read_dictionary(data, index)}
+        self.assertEqual(got, {"dom": ["hus"], "casa": ["hjem", "hus"]})
+
+    def test_wanted_headwords_only(self):
+        data, index = dictionary([("House", "House /hˈaʊs/\nالمنزل\n"), ("Tree", "Tree /tɹi/\nشجرة\n")])
+        self.assertEqual([e.head for e in dictd.read_dictionary(data, index, {"house"})], ["House"])
+
+
+class TransliterationTest(unittest.TestCase):
+    def test_cyrillic(self):
+        cases = [("школа", "sjkola"), ("дом", "dom"), ("читать", "tsjitat"), ("хорошо", "khorosjo"),
+                 ("её", "jejo"), ("объём", "objom"), ("день", "den"), ("ещё", "jesjtsjo"),
+                 ("язык", "jazyk"), ("Москва", "moskva"), ("це́рковь", "tserkov")]
+        for word, want in cases:
+            with self.subTest(word=word):
+                self.assertEqual(translit.romanise_cyrillic(word), want)
+
+    def test_arabic_from_ipa(self):
+        cases = [("ʔalmˈanzil", "almanzil"), ("kitaːb", "kita:b"), ("madrasa", "madrasa"),
+                 ("ʃams", "sjams"), ("xubz", "khubz"), ("ħubb", "hubb"), ("dˤaw", "daw"),
+                 ("dabːaːba", "dabba:ba"), ("mufakːira", "mufakkira")]
+        for ipa, want in cases:
+            with self.subTest(ipa=ipa):
+                self.assertEqual(translit.ipa_to_norwegian(ipa), want)
+
+    def test_arabic_article(self):
+        cases = [
+            (("المنزل", "ʔalmˈanzil"), ("منزل", "mˈanzil")),
+            (("الشمس", "ʔaʃʃams"), ("شمس", "ʃams")),
+            (("الطرف", "ʔat̪ˈaraf"), ("طرف", "t̪ˈaraf")),
+            (("الطّرف", "ʔˈat̪ːrf"), ("طرف", "t̪rf")),
+            # Alif and lam of the word itself, not the article.
+            (("التزام", "ʔiltizaːm"), ("التزام", "ʔiltizaːm")),
+            (("الله", "ʔallaːh"), ("الله", "ʔallaːh")),
+            (("كتاب", "kitaːb"), ("كتاب", "kitaːb")),
+        ]
+        for given, want in cases:
+            with self.subTest(word=given[0]):
+                self.assertEqual(translit.strip_arabic_article(*given), want)
+
+    def test_arabic_letters_without_pronunciation(self):
+        self.assertEqual(translit.romanise_arabic_letters("كتاب"), "ktab")
+        self.assertEqual(translit.romanise_arabic_letters("مدرّس"), "mdrrs")
+
+
+class RuleTest(unittest.TestCase):
+    def setUp(self):
+        self.english = [
+            entry("house", "substantiv", ["hus"]),
+            entry("home", "substantiv", ["hjem", "heim"], ["hus", "bolig"]),
+            entry("building", "substantiv", ["bygning", "bygg", "oppføring", "hus"]),
+            entry("house", "verb", ["huse", "hus"]),
+        ]
+        self.english_of = bb.norwegian_index(self.english)
+
+    def targets(self, pairs):
+        out = defaultdict(list)
+        for head, word in pairs:
+            out[head].append(dictd.Entry(head=head, senses=[("", [dictd.Word(word)])]))
+        return out
+
+    def test_unambiguous_english_senses_only(self):
+        targets = self.targets([("house", "casa"), ("home", "hogar"), ("building", "edificio")])
+        reverse = bb.Reverse([entry("casa", "", ["house", "home"]), entry("hogar", "", ["home"]),
+                              entry("edificio", "", ["building"])])
+        stats = defaultdict(int)
+        kept = bb.pivot_candidates("es", "hus", "substantiv", self.english_of, targets, reverse, stats)
+        # "building" gives "hus" only as its fourth word; the verb "house" is of another class.
+        self.assertEqual([(k[0], k[2]) for k in kept], [("casa", "house"), ("hogar", "home")])
+        self.assertEqual(stats["forkastet: engelsk ord med annen hovedbetydning"], 1)
+        self.assertEqual(stats["forkastet: ordklassen til det engelske ordet"], 1)
+
+    def test_back_translation_must_lead_to_the_english_word(self):
+        targets = self.targets([("house", "Geschlecht"), ("house", "Haus")])
+        for t in targets["house"]:
+            t.senses[0][1][0].tags = ("neut",)
+        reverse = bb.Reverse([entry("Geschlecht", "", ["sex", "gender", "kind", "breed", "family", "house"]),
+                              entry("Haus", "", ["house", "home"])])
+        stats = defaultdict(int)
+        kept = bb.pivot_candidates("de", "hus", "substantiv", self.english_of, targets, reverse, stats)
+        self.assertEqual([k[0] for k in kept], ["Haus"])
+        self.assertEqual(stats["forkastet: fører ikke tilbake til det engelske ordet"], 1)
+
+    def test_without_back_translation_one_translation_only(self):
+        stats = defaultdict(int)
+        one = bb.pivot_candidates("tr", "hus", "substantiv", self.english_of,
+                                  self.targets([("house", "ev")]), None, stats)
+        self.assertEqual([k[0] for k in one], ["ev"])
+        two = bb.pivot_candidates("tr", "hus", "substantiv", self.english_of,
+                                  self.targets([("house", "ev"), ("house", "hane")]), None, stats)
+        self.assertEqual(two, [])
+        self.assertEqual(stats["forkastet: flere oversettelser av det engelske ordet"], 2)
+
+    def test_direct_words_checked_through_english(self):
+        english = bb.norwegian_index([entry("build", "verb", ["bygge"])])["bygge"]
+        reverse = bb.Reverse([entry("costruire", "verb", ["build", "construct"]),
+                              entry("posare", "verb", ["put", "lay"])])
+        cases = [
+            (["posare", "costruire"], set(), ["costruire"]),
+            # Confirmed by the pivot itself.
+            (["posare", "edificare"], {"edificare"}, ["edificare"]),
+            # Unknown to the Italian-English dictionary: the first word is kept.
+            (["fabbricare", "murare"], set(), ["fabbricare"]),
+            (["posare"], set(), []),
+        ]
+        for words, pivot, want in cases:
+            with self.subTest(words=words):
+                direct = [(w, (), "", (i, 0)) for i, w in enumerate(words)]
+                got = bb.confirm_direct(direct, pivot, english, reverse, defaultdict(int))
+                self.assertEqual([d[0] for d in got], want)
+
+    def test_english_word_of_several_classes(self):
+        english = [entry("whisper", "substantiv", ["hvisking"]), entry("whisper", "verb", ["hviske"])]
+        english_of, classes = bb.norwegian_index(english), bb.english_classes(english)
+        cases = [
+            # Its first class, with a translation the dictionary does not mark.
+            ("tr", "hvisking", "substantiv", "fısıltı", ["fısıltı"]),
+            # ... but not a verb's infinitive for the noun.
+            ("tr", "hvisking", "substantiv", "fısıldamak", []),
+            ("es", "hvisking", "substantiv", "susurrar", []),
+            # Its second class only where the dictionary marks it.
+            ("tr", "hviske", "verb", "fısıldamak", []),
+        ]
+        for lang, head, cls, word, want in cases:
+            with self.subTest(lang=lang, word=word):
+                targets = self.targets([("whisper", word)])
+                kept = bb.pivot_candidates(lang, head, cls, english_of, targets, None,
+                                           defaultdict(int), classes)
+                self.assertEqual([k[0] for k in kept], want)
+
+    def test_english_headwords_match_as_written(self):
+        english_of = bb.norwegian_index([entry("Pole", "substantiv", ["polakk"])])
+        stats = defaultdict(int)
+        for lang, targets, want in [
+            ("ru", {"pole": [entry("pole", "", ["брусок"])]}, []),
+            ("ru", {"Pole": [entry("Pole", "", ["поляк"])]}, ["поляк"]),
+            # The English-Arabic dictionary capitalises every headword, so a capitalised
+            # English word cannot be told from its lower-case namesake there.
+            ("ar", {"pole": [entry("Pole", "", ["قطب"])]}, []),
+        ]:
+            with self.subTest(lang=lang, targets=list(targets)):
+                kept = bb.pivot_candidates(lang, "polakk", "substantiv", english_of, targets, None, stats)
+                self.assertEqual([k[0] for k in kept], want)
+
+    def test_foreign_class(self):
+        cases = [
+            ("de", "substantiv", "Haus", True), ("de", "substantiv", "haus", False),
+            ("de", "adjektiv", "Froh", False), ("de", "verb", "lesen", True),
+            ("es", "verb", "leer", True), ("es", "verb", "lectura", False),
+            ("pl", "verb", "czytać", True), ("pl", "substantiv", "czytać", False),
+            ("ru", "verb", "читать", True), ("ru", "substantiv", "школа", True),
+            ("tr", "verb", "okumak", True), ("tr", "substantiv", "ekmek", True),
+            ("lt", "adjektiv", "skaityti", False),
+        ]
+        for lang, cls, word, want in cases:
+            with self.subTest(lang=lang, word=word):
+                self.assertEqual(bb.target_class_agrees(lang, cls, word, ""), want)
+
+    def test_translation_text(self):
+        cases = [
+            ("de", "das Haus", "Haus"), ("es", "to read", "read"), ("pl", "coś robić", ""),
+            ("ru", "дом", "дом"), ("ru", "dom", ""), ("ar", "منزل", "منزل"), ("ar", "TV تلفاز", ""),
+            ("pt", "casa 2", ""), ("it", "una cosa molto lunga da dire", ""), ("fr", "maison", "maison"),
+            ("tr", "дом", ""),
+        ]
+        for lang, text, want in cases:
+            with self.subTest(lang=lang, text=text):
+                self.assertEqual(bb.clean_translation(lang, text), want)
+
+    def test_direct_dictionary(self):
+        nor_of = bb.norwegian_index([
+            entry("dom", "substantiv", ["hus"]),
+            entry("budynek", "substantiv", ["bygning", "hus"]),
+            entry("kamienica", "substantiv", ["leiegård", "bygård", "hus"]),
+            entry("mieszkać", "verb", ["bo", "hus"]),
+        ])
+        stats = defaultdict(int)
+        kept = bb.direct_candidates("pl", "hus", "substantiv", nor_of, stats)
+        self.assertEqual([k[0] for k in kept], ["dom", "budynek"])
+        self.assertEqual(stats["forkastet: ordet betyr først noe annet"], 1)
+        self.assertEqual(stats["forkastet: ordklassen"], 1)
+
+
+class WrittenListTest(unittest.TestCase):
+    """The rules of the written lists that the dictionaries do not cover."""
+
+    def faults(self, lang, word_class, translation, transliteration="", example="", conj=""):
+        cols = ["hus", word_class, translation, transliteration, "Huset er stort." if example else "",
+                example, "", conj]
+        return validate.check_row(lang, cols)
+
+    def test_rows(self):
+        cases = [
+            ("ar", "substantiv (n)", "بيت", "bajt", "", "", []),
+            ("ar", "substantiv (n)", "بيت", "", "", "", ["transliteration missing"]),
+            ("ar", "substantiv (n)", "bajt", "bajt", "", "", ["no letter of the arabic", "Latin letters"]),
+            ("ar", "substantiv (f)", "ةسردم", "madrasa", "", "", ["display order"]),
+            ("fa", "substantiv (n)", "\u200fخانه", "khane", "", "", ["direction marks"]),
+            ("ar", "substantiv (n)", "\ufe8f\ufef4\ufe96", "bajt", "", "", ["presentation forms"]),
+            ("uk", "substantiv (m)", "будинок", "budynok", "Будинок великий.", "", []),
+            ("uk", "substantiv (m)", "будинок", "будинок", "", "", ["not in Latin letters"]),
+            ("th", "substantiv (n)", "บ้าน", "baan", "", "", []),
+            ("ti", "substantiv (n)", "ገዛ", "geza", "", "", []),
+            ("so", "substantiv (n)", "guri", "", "", "", []),
+            ("vi", "substantiv (n)", "nhà", "", "Ngôi nhà lớn.", "", []),
+            ("tr", "substantiv (n)", "дом", "", "", "", ["no letter of the latin", "another script"]),
+            ("so", "substantiv", "guri", "", "", "", ["unknown word class", "without gender"]),
+            ("uk", "verb", "читати", "tsjytaty", "", '[{"label": "я", "form": "читаю", "transliteration": null},'
+             '{"label": "ти", "form": "читаєш", "transliteration": null},'
+             '{"label": "він", "form": "читає", "transliteration": null}]', ["only for German"]),
+        ]
+        for lang, wc, tr, tl, ex, conj, want in cases:
+            with self.subTest(lang=lang, translation=tr, want=want):
+                got = self.faults(lang, wc, tr, tl, ex, conj)
+                self.assertEqual(len(got), len(want), got)
+                for fault, part in zip(got, want):
+                    self.assertIn(part, fault)
+
+
+if __name__ == "__main__":
+    unittest.main()
