@@ -123,7 +123,7 @@ Result<std::vector<BilingualEntry>> lookup_bilingual(const std::filesystem::path
 
   std::vector<BilingualEntry> entries;
   while (auto e = next_bilingual_entry(s, q)) entries.push_back(std::move(*e));
-  return entries;
+  return unless_damaged(lexicon.value(), std::move(entries));
 }
 
 }  // namespace lumora::db

@@ -133,7 +133,7 @@ Result<std::vector<PredictionItem>> search_fulltext(const std::filesystem::path&
     hits.push_back(PredictionItem{std::move(*word), std::move(*lang), std::move(*word_class), std::move(*definition),
                                   "All tekst (artikkel)", kFulltextScore});
   }
-  return hits;
+  return unless_damaged(lexicon.value(), std::move(hits));
 }
 
 }  // namespace lumora::db

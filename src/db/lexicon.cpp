@@ -1,6 +1,7 @@
 #include "db/lexicon.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unicode/utf8.h>
 
 #include <charconv>
@@ -28,6 +29,7 @@ Lexicon& Lexicon::operator=(Lexicon&& o) noexcept {
     if (db_) sqlite3_close_v2(db_);
     db_ = o.db_;
     o.db_ = nullptr;
+    damage_ = std::move(o.damage_);
   }
   return *this;
 }
@@ -37,6 +39,11 @@ Lexicon::~Lexicon() {
 }
 
 std::string Lexicon::error_text() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
+
+const std::optional<std::string>& Lexicon::damage() const {
+  static const std::optional<std::string> none;
+  return damage_ ? *damage_ : none;
+}
 
 static bool valid_utf8(std::string_view s) {
   const auto* p = reinterpret_cast<const uint8_t*>(s.data());
@@ -70,6 +77,9 @@ static void use_page_arena_once() {
   });
 }
 
+static constexpr const char* kTablesProbeSql =
+    "SELECT 1 FROM lemmata, definitions, inflections, bilingual_entries LIMIT 0";
+
 Result<Lexicon> open_lexicon(const fs::path& path) {
   const std::string& native = path.native();
   if (auto nul = native.find('\0'); nul != std::string::npos) {
@@ -79,6 +89,11 @@ Result<Lexicon> open_lexicon(const fs::path& path) {
     return Err{"nul byte found in provided data at position: " + std::string(buf, end)};
   }
   if (!valid_utf8(native)) return Err{"Invalid path: " + unicode::encode(unicode::decode(native))};
+
+  // Only a regular file can be a lexicon: SQLite would wait for ever on a FIFO, and a
+  // device or folder can only fail later with a less telling message.
+  struct stat st {};
+  if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Err{kNotARegularFile};
 
   use_page_arena_once();
   sqlite3* raw = nullptr;
@@ -91,7 +106,12 @@ Result<Lexicon> open_lexicon(const fs::path& path) {
       "PRAGMA temp_store = MEMORY;"
       "PRAGMA cache_size = -16000;"
       "PRAGMA case_sensitive_like = ON;";
-  if (sqlite3_exec(raw, pragmas, nullptr, nullptr, nullptr) != SQLITE_OK) return Err{lex.error_text()};
+  // The pragmas read the schema, so a file that is no database, or whose size contradicts
+  // its header, fails here. A file that is no lexicon (empty, a table gone) is refused by the
+  // probe. Either way every command says so instead of answering as if the dictionary lacked
+  // the word.
+  if (sqlite3_exec(raw, pragmas, nullptr, nullptr, nullptr) != SQLITE_OK) return Err{kDamagedPrefix + lex.error_text()};
+  if (auto probe = prepare(lex, kTablesProbeSql); !probe) return Err{kDamagedPrefix + probe.error()};
   // Reading pages through a memory map spares a fresh connection the copy of every page it
   // touches; a build without memory mapping ignores this, so its result is not checked.
   return lex;
@@ -101,6 +121,7 @@ Statement& Statement::operator=(Statement&& o) noexcept {
   if (this != &o) {
     if (stmt_) sqlite3_finalize(stmt_);
     stmt_ = o.stmt_;
+    damage_ = o.damage_;
     o.stmt_ = nullptr;
   }
   return *this;
@@ -123,7 +144,9 @@ Statement::Step Statement::step() {
   switch (sqlite3_step(stmt_)) {
     case SQLITE_ROW: return Step::Row;
     case SQLITE_DONE: return Step::Done;
-    default: return Step::Error;
+    default:
+      if (damage_ && !*damage_) *damage_ = kDamagedPrefix + std::string(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+      return Step::Error;
   }
 }
 
@@ -148,7 +171,9 @@ Result<Statement> prepare(const Lexicon& lexicon, std::string_view sql) {
     if (raw) sqlite3_finalize(raw);
     return Err{lexicon.error_text()};
   }
-  return Statement(raw);
+  Statement statement(raw);
+  statement.damage_ = lexicon.damage_.get();
+  return statement;
 }
 
 }  // namespace lumora::db

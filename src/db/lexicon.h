@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,11 +28,17 @@ std::filesystem::path resolve_seed_db_path(const std::filesystem::path& resource
 // The value used for a JSON list column that cannot be read.
 inline constexpr const char* default_json_list() { return "[]"; }
 
+// What a command answers when its lexicon fails while rows are read, before SQLite's message:
+// the file is damaged, and an empty or partial answer would look like "no such word".
+inline constexpr const char* kDamagedPrefix = "Ordboka er skadet: ";
+
+class Statement;
+
 // An open lexicon connection; closes itself.
 class Lexicon {
  public:
   explicit Lexicon(sqlite3* db) : db_(db) {}
-  Lexicon(Lexicon&& o) noexcept : db_(o.db_) { o.db_ = nullptr; }
+  Lexicon(Lexicon&& o) noexcept : db_(o.db_), damage_(std::move(o.damage_)) { o.db_ = nullptr; }
   Lexicon& operator=(Lexicon&& o) noexcept;
   Lexicon(const Lexicon&) = delete;
   Lexicon& operator=(const Lexicon&) = delete;
@@ -39,13 +46,24 @@ class Lexicon {
   sqlite3* get() const { return db_; }
   // SQLite's message for the last failure on this connection.
   std::string error_text() const;
+  // The first failed step of any statement prepared on this connection, as the command's
+  // error text (kDamagedPrefix and SQLite's message); none while every step gave a row or
+  // the end of the rows.
+  const std::optional<std::string>& damage() const;
 
  private:
+  friend Result<Statement> prepare(const Lexicon& lexicon, std::string_view sql);
   sqlite3* db_ = nullptr;
+  // On the heap so that statements keep pointing at it when the connection is moved.
+  std::unique_ptr<std::optional<std::string>> damage_ = std::make_unique<std::optional<std::string>>();
 };
 
+// The answer when something other than a regular file lies where the lexicon should be.
+inline constexpr const char* kNotARegularFile = "Ordboka kan ikke åpnes: ordboksfilen er ikke en vanlig fil.";
+
 // Read-only, no create (a missing file fails with SQLite's "unable to open database file"),
-// query-only, temp store in memory, 16,000 KiB cache, case-sensitive LIKE.
+// query-only, temp store in memory, 16,000 KiB cache, case-sensitive LIKE. A file that is no
+// database or lacks one of the four tables fails with kDamagedPrefix and SQLite's message.
 Result<Lexicon> open_lexicon(const std::filesystem::path& path);
 
 // A prepared statement; finalises itself. Column readers demand the stored type.
@@ -53,7 +71,7 @@ class Statement {
  public:
   Statement() = default;
   explicit Statement(sqlite3_stmt* s) : stmt_(s) {}
-  Statement(Statement&& o) noexcept : stmt_(o.stmt_) { o.stmt_ = nullptr; }
+  Statement(Statement&& o) noexcept : stmt_(o.stmt_), damage_(o.damage_) { o.stmt_ = nullptr; }
   Statement& operator=(Statement&& o) noexcept;
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -69,6 +87,7 @@ class Statement {
   void reset();
 
   enum class Step { Row, Done, Error };
+  // An error is also recorded on the connection the statement came from (Lexicon::damage).
   Step step();
 
   // Only a TEXT value reads as text; NULL and other storage classes give none.
@@ -78,9 +97,18 @@ class Statement {
   bool is_null(int column) const;
 
  private:
+  friend Result<Statement> prepare(const Lexicon& lexicon, std::string_view sql);
   sqlite3_stmt* stmt_ = nullptr;
+  std::optional<std::string>* damage_ = nullptr;
 };
 
 Result<Statement> prepare(const Lexicon& lexicon, std::string_view sql);
+
+// A command's answer, unless a step failed on the way: then the damage instead.
+template <class T>
+Result<T> unless_damaged(const Lexicon& lexicon, T answer) {
+  if (const auto& damage = lexicon.damage()) return Err{*damage};
+  return answer;
+}
 
 }  // namespace lumora::db

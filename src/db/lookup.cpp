@@ -69,14 +69,14 @@ Result<std::optional<LexiconEntry>> lookup_word(const std::filesystem::path& db,
 
   // A failed pick is not shown: the word may still be a compound the lexicon does not list.
   const auto id = pick_headword(lexicon, q, language);
-  if (!id) return analyse_compound(lexicon, q);
+  if (!id) return unless_damaged(lexicon, analyse_compound(lexicon, q));
 
   auto article = prepare(lexicon, kArticleSql);
   if (!article) return Err{article.error()};
   Statement& a = article.value();
   if (!a.bind_int64(1, *id)) return Err{lexicon.error_text()};
   switch (a.step()) {
-    case Statement::Step::Error: return Err{lexicon.error_text()};
+    case Statement::Step::Error: return Err{*lexicon.damage()};
     case Statement::Step::Done: return std::optional<LexiconEntry>();
     case Statement::Step::Row: break;
   }
@@ -109,7 +109,7 @@ Result<std::optional<LexiconEntry>> lookup_word(const std::filesystem::path& db,
 
   e.antonyms = spellcheck::find_antonyms(lexicon.get(), e.word, e.word_class);
   e.cross_refs = find_cross_refs(lexicon, e.word, e.language, e.synonyms);
-  return std::optional<LexiconEntry>(std::move(e));
+  return unless_damaged(lexicon, std::optional<LexiconEntry>(std::move(e)));
 }
 
 }  // namespace lumora::db

@@ -285,7 +285,7 @@ Result<std::vector<PredictionItem>> predict_words(const std::filesystem::path& d
   std::stable_sort(items.begin(), items.end(),
                    [](const PredictionItem& a, const PredictionItem& b) { return a.score > b.score; });
   if (items.size() > PREDICTION_LIMIT) items.resize(PREDICTION_LIMIT);
-  return items;
+  return unless_damaged(lex, std::move(items));
 }
 
 }  // namespace lumora::db

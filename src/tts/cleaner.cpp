@@ -1,5 +1,7 @@
 #include "tts/cleaner.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "core/unicode.h"
@@ -155,7 +157,9 @@ std::u32string drop_citations(std::u32string_view in) {
   std::size_t i = 0;
   while (i < in.size()) {
     if (in[i] == '[') {
-      const std::size_t close = in.find(']', i + 1);
+      // A citation holds at most 15 characters, so the closing bracket is looked for only that
+      // far: a text full of "[" must stay linear, not scan to its end once per bracket.
+      const std::size_t close = in.substr(0, std::min(in.size(), i + 17)).find(']', i + 1);
       if (close != std::u32string_view::npos && is_citation(in.substr(i + 1, close - i - 1))) {
         i = close + 1;
         continue;

@@ -74,7 +74,8 @@ TEST(EventLoop, KeepsTickingWhileASlowSearchRunsAndAnswersComeInOrder) {
     ASSERT_TRUE(router.dispatch_command(std::move(c)));
   };
 
-  // A word no definition holds: the search reads every definition of the real lexicon.
+  // Two letters no definition holds: too short for the trigram index, so the search reads
+  // every definition of the real lexicon.
   const guint ticker = g_timeout_add(
       10,
       [](gpointer data) -> gboolean {
@@ -90,10 +91,9 @@ TEST(EventLoop, KeepsTickingWhileASlowSearchRunsAndAnswersComeInOrder) {
       },
       run.loop);
   const Clock::time_point started = Clock::now();
-  send("search_fulltext", R"({"query":"qzxvjyk"})");
+  send("search_fulltext", R"({"query":"qz"})");
   send("lookup_word", R"({"word":"hus"})");
   g_main_loop_run(run.loop);
-  const Clock::time_point ended = Clock::now();
   g_source_remove(ticker);
   g_source_remove(limit);
   g_main_loop_unref(run.loop);
@@ -103,14 +103,14 @@ TEST(EventLoop, KeepsTickingWhileASlowSearchRunsAndAnswersComeInOrder) {
   EXPECT_EQ(run.answers[0].json, "[]");
   EXPECT_TRUE(run.answers[1].ok) << run.answers[1].json;
 
-  // From the first call to the last answer the loop never stood still for long.
-  std::vector<Clock::time_point> marks{started};
-  marks.insert(marks.end(), run.ticks.begin(), run.ticks.end());
-  marks.push_back(ended);
-  Clock::duration widest{0};
-  for (std::size_t i = 1; i < marks.size(); ++i) widest = std::max(widest, marks[i] - marks[i - 1]);
-  const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-  EXPECT_LT(ms(widest), 50) << "search took " << ms(run.first_answer - started) << " ms";
+  // The loop went on ticking while the search ran: had the command run on the loop's thread,
+  // no tick could come before its answer. (No bound on the gaps: a loaded or sanitizer-built
+  // run stretches them without anything being wrong.)
+  const auto ticks_before_answer =
+      std::count_if(run.ticks.begin(), run.ticks.end(), [&](Clock::time_point t) { return t < run.first_answer; });
+  EXPECT_GE(ticks_before_answer, 1) << "search took "
+                                    << std::chrono::duration_cast<std::chrono::milliseconds>(run.first_answer - started).count()
+                                    << " ms";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "db/commands.h"
+#include "db/lexicon.h"
 #include "fixtures/lexicon_fixture.h"
 #include "lexicon_damage.h"
 #include "core/json_writer.h"
@@ -141,7 +142,7 @@ TEST(LookupBilingual, FailsWithSqliteTextOnABrokenLexicon) {
   for (const char* q : {"hus", ""}) {
     auto r = lookup_bilingual(fx.path(), q, "all");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), "no such table: bilingual_entries");
+    EXPECT_EQ(r.error(), std::string(kDamagedPrefix) + "no such table: bilingual_entries");
   }
   testing::TempDir empty;
   auto missing = lookup_bilingual(empty.path() / "lumora_seed.db", "hus", "all");

@@ -1,6 +1,7 @@
 #include "db/compound/compound.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "fixtures/lexicon_fixture.h"
 
@@ -125,9 +126,11 @@ TEST_F(CompoundTest, PartsMustMatchCaseRankAndClass) {
 
 TEST(CompoundMissingTables, CountsAsNoPart) {
   FixtureLexicon fx("CREATE TABLE other (x);", FixtureLexicon::Schema::Bare);
-  auto lex = open_lexicon(fx.path());
-  ASSERT_TRUE(lex.ok());
-  EXPECT_FALSE(analyse_compound(lex.value(), "tann børste"));
+  // Opened directly: open_lexicon refuses a file without the lexicon's tables.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(fx.path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  const Lexicon lex(raw);
+  EXPECT_FALSE(analyse_compound(lex, "tann børste"));
 }
 
 }  // namespace

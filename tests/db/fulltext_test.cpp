@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db/commands.h"
+#include "db/lexicon.h"
 #include "fixtures/lexicon_fixture.h"
 #include "lexicon_damage.h"
 #include "core/json_writer.h"
@@ -101,7 +102,7 @@ TEST(SearchFulltext, ReportsAMissingOrBrokenLexicon) {
   testing::exec_sql(fx.path(), "DROP TABLE definitions;");
   auto broken = search_fulltext(fx.path(), "ski", std::nullopt);
   ASSERT_FALSE(broken.ok());
-  EXPECT_EQ(broken.error(), "no such table: definitions");
+  EXPECT_EQ(broken.error(), std::string(kDamagedPrefix) + "no such table: definitions");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "db/lexicon.h"
@@ -70,6 +72,19 @@ TEST(OpenLexicon, MissingFileFailsAndCreatesNothing) {
   ASSERT_FALSE(lex.ok());
   EXPECT_EQ(lex.error(), "unable to open database file");
   EXPECT_FALSE(fs::exists(p));
+}
+
+TEST(OpenLexicon, RefusesAnythingButARegularFileAtOnce) {
+  TempDir tmp;
+  const fs::path fifo = tmp.path() / "fifo.db";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path folder = tmp.path() / "folder.db";
+  fs::create_directories(folder);
+  for (const fs::path& p : {fifo, folder, fs::path("/dev/null")}) {
+    auto lex = open_lexicon(p);
+    ASSERT_FALSE(lex.ok()) << p;
+    EXPECT_EQ(lex.error(), lumora::db::kNotARegularFile) << p;
+  }
 }
 
 TEST(OpenLexicon, RejectsNulInPath) {

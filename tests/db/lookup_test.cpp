@@ -153,19 +153,23 @@ TEST(LookupWord, ReportsOnlyFailuresAfterTheHeadwordIsPicked) {
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), "unable to open database file");
 
-  // Without lemmata the pick fails quietly and compound analysis answers (nothing here).
-  FixtureLexicon no_lemmata("");
-  testing::exec_sql(no_lemmata.path(), "DROP TABLE lemmata;");
-  auto quiet = lookup_word(no_lemmata.path(), "hus", std::nullopt);
-  ASSERT_TRUE(quiet.ok());
+  // A pick that cannot be prepared (the inflections lack their normal form) fails quietly,
+  // and compound analysis answers (nothing here).
+  FixtureLexicon no_pick("");
+  testing::exec_sql(no_pick.path(),
+                    "DROP TABLE inflections; CREATE TABLE inflections (id INTEGER PRIMARY KEY, lemma_id INTEGER, "
+                    "form TEXT, tag TEXT);");
+  auto quiet = lookup_word(no_pick.path(), "hus", std::nullopt);
+  ASSERT_TRUE(quiet.ok()) << quiet.error();
   EXPECT_FALSE(quiet.value());
 
-  // Without definitions the article query fails with SQLite's text.
-  FixtureLexicon no_definitions(std::vector<Lemma>{{.word = "hus"}});
-  testing::exec_sql(no_definitions.path(), "DROP TABLE definitions;");
-  auto loud = lookup_word(no_definitions.path(), "hus", std::nullopt);
+  // An article query that cannot be prepared fails with SQLite's text.
+  FixtureLexicon no_article(std::vector<Lemma>{{.word = "hus"}});
+  testing::exec_sql(no_article.path(),
+                    "DROP TABLE definitions; CREATE TABLE definitions (lemma_id INTEGER, definition TEXT);");
+  auto loud = lookup_word(no_article.path(), "hus", std::nullopt);
   ASSERT_FALSE(loud.ok());
-  EXPECT_EQ(loud.error(), "no such table: definitions");
+  EXPECT_EQ(loud.error(), "no such column: d.examples");
 }
 
 }  // namespace

@@ -90,10 +90,23 @@ struct Session {
   bool ready = false;
 };
 
+Session* g_session = nullptr;
+
 Session& session() {
-  static auto* s = new Session();  // lives to the end; the hook thread still reads the display
-  return *s;
+  // Lives to the end of the process: the hook thread still reads the display.
+  if (!g_session) g_session = new Session();
+  return *g_session;
 }
+
+// Ends the shared X server once every test has run; the hook thread then only sees its
+// connection close.
+class StopXServer : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (g_session) g_session->server.stop();
+  }
+};
+const auto* const g_stop_x_server = ::testing::AddGlobalTestEnvironment(new StopXServer);
 
 bool wait_for(const std::function<bool(const LiveTypingState&)>& done) {
   for (auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {

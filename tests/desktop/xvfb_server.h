@@ -48,10 +48,14 @@ class XvfbServer {
     close(fds[0]);
     if (!number.empty()) display_ = ":" + number;
   }
-  ~XvfbServer() {
+  ~XvfbServer() { stop(); }
+  // Ends the server and reaps it; a server kept for the whole process is stopped this way
+  // from a test environment's tear-down, so no Xvfb outlives the test run.
+  void stop() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
+      pid_ = -1;
     }
   }
   XvfbServer(const XvfbServer&) = delete;

@@ -27,17 +27,24 @@ using linux_audio::SdlWaveDevice;
 
 constexpr std::size_t kRate = 22050;
 
-// The driver's output file, set before SDL starts (once per process).
+// The driver's output file, set before SDL starts (once per process). Its folder is removed
+// at exit, after the environment below has shut SDL and its writer thread down.
 const fs::path& disk_file() {
-  static const fs::path* path = [] {
-    auto* dir = new TempDir();
-    auto* p = new fs::path(dir->path() / "disk.raw");
+  static const TempDir dir;
+  static const fs::path path = [] {
+    fs::path p = dir.path() / "disk.raw";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", p->c_str(), 1);
+    ::setenv("SDL_DISKAUDIOFILE", p.c_str(), 1);
     return p;
   }();
-  return *path;
+  return path;
 }
+
+class ShutDownSdl : public ::testing::Environment {
+ public:
+  void TearDown() override { linux_audio::shut_down_sdl(); }
+};
+const auto* const g_shut_down_sdl = ::testing::AddGlobalTestEnvironment(new ShutDownSdl);
 
 std::string espeak_wav(const fs::path& dir, const std::string& text) {
   const fs::path out = dir / "speech.wav";

@@ -48,7 +48,10 @@ TEST(CleanTextForSpeech, FollowsTheRulesOfEveryPass) {
       {"tekst[Citation Needed]", "tekst."},
       {"tekst[1, 2-4]", "tekst."},
       {"tekst[a]", "tekst[a]."},
+      {"tekst[123456789012345]", "tekst."},
       {"tekst[1234567890123456]", "tekst[1234567890123456]."},
+      {"[[1]", "[."},
+      {"[b] ord[2]", "[b] ord."},
       {"tomt[]", "tomt[]."},
       {"[a[2]", "[a."},
       {"ingen [slutt", "ingen [slutt."},
@@ -76,6 +79,12 @@ TEST(CleanTextForSpeech, CutsAtTwelveHundredCharactersNotBytes) {
   const std::string cut = clean_text_for_speech(oe);
   EXPECT_EQ(unicode::length(cut), 1200u);
   EXPECT_EQ(cut.size(), 2400u);
+}
+
+TEST(CleanTextForSpeech, AMegabyteOfOpeningBracketsStaysAsItIs) {
+  // Each "[" used to scan to the end of the text for its "]"; this input then took minutes.
+  const std::string brackets(1'000'000, '[');
+  EXPECT_EQ(clean_text_for_speech(brackets), std::string(1200, '['));
 }
 
 TEST(ReplaceAll, ReplacesLeftToRightWithoutOverlap) {

@@ -47,6 +47,27 @@ void SDLCALL fill(void* user, Uint8* out, int len) {
 
 }  // namespace
 
+namespace {
+
+// SDL keeps error texts and other per-thread data for threads it did not start until such a
+// thread calls SDL_TLSCleanup; playback runs on threads of our own, so each thread that calls
+// into the device does that as it ends.
+void free_sdl_thread_data_at_thread_exit() {
+  struct Cleanup {
+    ~Cleanup() { SDL_TLSCleanup(); }
+  };
+  thread_local Cleanup cleanup;
+  (void)cleanup;
+}
+
+// The device's lock, taken by every operation.
+struct DeviceLock {
+  explicit DeviceLock(std::mutex& m) : held(m) { free_sdl_thread_data_at_thread_exit(); }
+  std::lock_guard<std::mutex> held;
+};
+
+}  // namespace
+
 struct SdlWaveDevice::Impl {
   std::mutex mutex;
   bool sdl_ready = false;
@@ -148,41 +169,41 @@ struct SdlWaveDevice::Impl {
 SdlWaveDevice::SdlWaveDevice() : impl_(std::make_unique<Impl>()) {}
 
 SdlWaveDevice::~SdlWaveDevice() {
-  std::lock_guard<std::mutex> l(impl_->mutex);
+  const DeviceLock l(impl_->mutex);
   if (impl_->device != 0) SDL_CloseAudioDevice(impl_->device);
 }
 
 bool SdlWaveDevice::open(const std::filesystem::path& wav) {
-  std::lock_guard<std::mutex> l(impl_->mutex);
+  const DeviceLock l(impl_->mutex);
   return impl_->open(wav);
 }
 bool SdlWaveDevice::play() {
-  std::lock_guard<std::mutex> l(impl_->mutex);
+  const DeviceLock l(impl_->mutex);
   return impl_->play();
 }
 bool SdlWaveDevice::pause() {
-  std::lock_guard<std::mutex> l(impl_->mutex);
+  const DeviceLock l(impl_->mutex);
   return impl_->pause();
 }
 bool SdlWaveDevice::resume() {
-  std::lock_guard<std::mutex> l(impl_->mutex);
+  const DeviceLock l(impl_->mutex);
   return impl_->resume();
 }
 bool SdlWaveDevice::stop() {
-  std::lock_guard<std::mutex> l(impl_->mutex);
+  const DeviceLock l(impl_->mutex);
   return impl_->stop();
 }
 std::optional<tts::DeviceMode> SdlWaveDevice::status() {
-  std::lock_guard<std::mutex> l(impl_->mutex);
+  const DeviceLock l(impl_->mutex);
   return impl_->status();
 }
 bool SdlWaveDevice::close() {
-  std::lock_guard<std::mutex> l(impl_->mutex);
+  const DeviceLock l(impl_->mutex);
   return impl_->close();
 }
 
 void SdlWaveDevice::set_first_sample_observer(std::function<void()> observer) {
-  std::lock_guard<std::mutex> l(impl_->mutex);
+  const DeviceLock l(impl_->mutex);
   if (impl_->device != 0) SDL_LockAudioDevice(impl_->device);
   impl_->observer = std::move(observer);
   if (impl_->device != 0) SDL_UnlockAudioDevice(impl_->device);
@@ -195,5 +216,10 @@ std::shared_ptr<SdlWaveDevice> sdl_wave_device() {
 }
 
 void install_sdl_wave_device() { tts::set_wave_device(sdl_wave_device()); }
+
+void shut_down_sdl() {
+  (void)sdl_wave_device()->close();
+  SDL_Quit();
+}
 
 }  // namespace lumora::linux_audio

@@ -16,6 +16,9 @@ class SdlWaveDevice;
 std::shared_ptr<SdlWaveDevice> sdl_wave_device();
 // Makes it the speech device.
 void install_sdl_wave_device();
+// Closes the device and shuts SDL down, freeing what SDL holds; for the end of a process whose
+// playback is over (the device cannot be used afterwards).
+void shut_down_sdl();
 
 class SdlWaveDevice final : public tts::WaveDevice {
  public:

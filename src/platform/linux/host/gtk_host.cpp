@@ -274,10 +274,11 @@ class IndicatorTray : public TrayIcon {
     menu_ = gtk_menu_new();
     add_entries(GTK_MENU_SHELL(menu_), spec_.menu);
     gtk_widget_show_all(menu_);
-    const std::string dir = icon_dir.string();
-    indicator_ = app_indicator_new_with_path(spec_.id.c_str(), icon_dir.empty() ? "accessories-dictionary" : "lumora",
-                                             APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                             icon_dir.empty() ? nullptr : dir.c_str());
+    // The icon goes by its absolute path: both the D-Bus item and the status-icon fallback
+    // take a file name, and no icon-theme search path is handed over (the fallback read past
+    // the end of such a path list).
+    const std::string icon = icon_dir.empty() ? "accessories-dictionary" : (icon_dir / "lumora.png").string();
+    indicator_ = app_indicator_new(spec_.id.c_str(), icon.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
     if (!indicator_) return Err{"Kunne ikke lage ikonet i systemstatusfeltet"};
     app_indicator_set_title(indicator_, spec_.tooltip.c_str());
     tooltip_ = spec_.tooltip;

@@ -253,8 +253,8 @@ bool InputObserver::record() {
     return false;
   }
   // The data connection is this thread's message loop: one reply per run of events, for
-  // as long as the process lives. It is never closed (that would need the context
-  // disabled and drained first).
+  // as long as the X server lives. It is closed only once the loop has ended (the server
+  // went away or ended the recording), when nothing is left to drain.
   const xcb_record_enable_context_cookie_t cookie = xcb_record_enable_context(data, context);
   while (Reply<xcb_record_enable_context_reply_t> r{xcb_record_enable_context_reply(data, cookie, nullptr)}) {
     if (r->category == kStartOfData) {
@@ -268,6 +268,7 @@ bool InputObserver::record() {
     }
   }
   observing_flag.store(false);
+  xcb_disconnect(data);
   return true;
 }
 
