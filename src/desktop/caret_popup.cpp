@@ -8,16 +8,14 @@
 #include "desktop/commands.h"
 #include "desktop/live_typing.h"
 
+#include "core/port_slot.h"
+
 namespace lumora::desktop {
 
 namespace {
 
-struct SourceSlot {
-  std::mutex mutex;
-  WorkAreaSource source;
-};
-SourceSlot& source_slot() {
-  static auto* s = new SourceSlot();
+PortSlot<WorkAreaSource>& source_slot() {
+  static auto* s = new PortSlot<WorkAreaSource>();
   return *s;
 }
 
@@ -61,16 +59,11 @@ bool same_size(const std::optional<Size>& a, const std::optional<Size>& b) {
 }  // namespace
 
 void set_work_area_source(WorkAreaSource source) {
-  std::lock_guard<std::mutex> l(source_slot().mutex);
-  source_slot().source = std::move(source);
+  source_slot().set(std::move(source));
 }
 
 ScreenArea work_area_at(double x, double y) {
-  WorkAreaSource source;
-  {
-    std::lock_guard<std::mutex> l(source_slot().mutex);
-    source = source_slot().source;
-  }
+  const WorkAreaSource source = source_slot().get();
   if (source) {
     if (auto area = source(x, y); area && area->width > 0 && area->height > 0) return *area;
   }

@@ -9,19 +9,15 @@
 
 #include "desktop/flags.h"
 #include "desktop/live_typing.h"
+#include "core/port_slot.h"
 #include "core/unicode.h"
 
 namespace lumora::desktop {
 
 namespace {
 
-struct PortSlot {
-  std::mutex mutex;
-  DesktopPorts ports;
-};
-
-PortSlot& port_slot() {
-  static auto* slot = new PortSlot();
+PortSlot<DesktopPorts>& port_slot() {
+  static auto* slot = new PortSlot<DesktopPorts>();
   return *slot;
 }
 
@@ -111,18 +107,14 @@ std::int64_t steady_ms() {
 }  // namespace
 
 void set_desktop_ports(DesktopPorts ports) {
-  {
-    std::lock_guard<std::mutex> l(port_slot().mutex);
-    port_slot().ports = std::move(ports);
-  }
+  port_slot().set(std::move(ports));
   set_insert_word_port([](const std::string& word, std::uint64_t extra) {
     (void)insert_word_into_active_app(word, extra);
   });
 }
 
 DesktopPorts desktop_ports() {
-  std::lock_guard<std::mutex> l(port_slot().mutex);
-  return port_slot().ports;
+  return port_slot().get();
 }
 
 void expect_synthetic_key_presses(std::uint32_t count) {

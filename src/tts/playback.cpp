@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/port_slot.h"
 #include "core/process.h"
 #include "tts/flags.h"
 #include "tts/wave_device.h"
@@ -34,13 +35,8 @@ DeviceOwner& device_owner() {
   return *d;
 }
 
-struct DeviceSlot {
-  std::mutex mutex;
-  std::shared_ptr<WaveDevice> device;
-};
-
-DeviceSlot& device_slot() {
-  static auto* s = new DeviceSlot();
+PortSlot<std::shared_ptr<WaveDevice>>& device_slot() {
+  static auto* s = new PortSlot<std::shared_ptr<WaveDevice>>();
   return *s;
 }
 
@@ -89,15 +85,11 @@ bool run_player(const std::vector<std::string>& args, std::uint64_t generation) 
 // ---- the device port ---------------------------------------------------------------
 
 void set_wave_device(std::shared_ptr<WaveDevice> device) {
-  auto& slot = device_slot();
-  std::lock_guard<std::mutex> l(slot.mutex);
-  slot.device = std::move(device);
+  device_slot().set(std::move(device));
 }
 
 std::shared_ptr<WaveDevice> installed_wave_device() {
-  auto& slot = device_slot();
-  std::lock_guard<std::mutex> l(slot.mutex);
-  return slot.device;
+  return device_slot().get();
 }
 
 // ---- flags ---------------------------------------------------------------------------

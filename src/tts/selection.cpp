@@ -4,34 +4,25 @@
 #include <mutex>
 
 #include "core/pending.h"
+#include "core/port_slot.h"
 
 namespace lumora::tts {
 
 namespace {
 
-struct Slot {
-  std::mutex mutex;
-  SelectionCapture capture;
-};
-
-Slot& slot() {
-  static auto* s = new Slot();
+PortSlot<SelectionCapture>& slot() {
+  static auto* s = new PortSlot<SelectionCapture>();
   return *s;
 }
 
 }  // namespace
 
 void set_selection_capture(SelectionCapture capture) {
-  std::lock_guard<std::mutex> l(slot().mutex);
-  slot().capture = std::move(capture);
+  slot().set(std::move(capture));
 }
 
 Result<std::string> capture_selection() {
-  SelectionCapture capture;
-  {
-    std::lock_guard<std::mutex> l(slot().mutex);
-    capture = slot().capture;
-  }
+  const SelectionCapture capture = slot().get();
   if (!capture) return not_yet_available();
   return capture();
 }

@@ -53,7 +53,12 @@ check "begge sidene er lastet" wait_for 15 sh -c "grep -q 'loaded main' '$loaded
 popup="$(xdotool search --name '^Lumora Skrivestøtte$' 2>/dev/null | head -1)"
 check "forslagsvinduet finnes og er skjult" sh -c "[ -n '$popup' ] && xwininfo -id '$popup' | grep -q IsUnMapped"
 check "verktøytipset sier Skrivestøtte: AV" wait_for 5 sh -c "xdotool search --name '^Lumora – Skrivestøtte: AV\$' >/dev/null"
-tray_choose 3
+# On a loaded machine the menu can open too late for the keys; choose again while it is off.
+for _ in 1 2 3; do
+  tray_choose 3
+  wait_for 3 sh -c "xdotool search --name '^Lumora – Skrivestøtte: PÅ\$' >/dev/null" && break
+  xdotool key Escape
+done
 check "skrivestøtte slått på fra systemstatusfeltet" wait_for 3 sh -c "xdotool search --name '^Lumora – Skrivestøtte: PÅ\$' >/dev/null"
 
 replace_round() { # replace_round TYPED EXPECTED_BUFFER

@@ -100,10 +100,15 @@ TEST_F(SdlDevice, PlaysTheFileSampleForSampleAndReportsItsMode) {
 
   const std::string heard = read_file(disk_file()).value();
   ASSERT_GE(heard.size(), data.size());
-  EXPECT_TRUE(heard.compare(0, data.size(), data) == 0);
+  // The disk driver writes silence while the device waits for play, so the speech may start a
+  // little in; from there it must come sample for sample, after nothing but silence.
+  const std::size_t start = heard.find(data);
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ(start % 2, 0u);
+  EXPECT_EQ(heard.substr(0, start).find_first_not_of('\0'), std::string::npos);
   // Closed soon after the end: the disk driver writes silence until the device closes, and a
   // loaded machine can hold this thread back a while, so allow two seconds of it.
-  EXPECT_LT(heard.size(), data.size() + kRate * 2 * 2);
+  EXPECT_LT(heard.size(), start + data.size() + kRate * 2 * 2);
 }
 
 TEST_F(SdlDevice, PauseHoldsThePlaceAndResumeGoesOn) {

@@ -8,8 +8,8 @@ content under tools/lexicon/content/ feeds the program and the page alike:
 - rich entries: the most frequent written headwords that have examples, synonyms and a note,
   with every field;
 - compact rows: every other written headword, as ten-value rows with one example;
-- bilingual records: every record of the languages the written bilingual content covers, and
-  the English records of the headwords that content translates;
+- bilingual records: the first records (the most frequent headwords) of each language the
+  written bilingual content covers, and the English records of the headwords it translates;
 - the source list of resources/lexicon/SOURCES.md, for the page's credits;
 - the lexicon's own figures (headwords, inflected forms, languages with translations), for the
   about panel, so it states this build's numbers.
@@ -37,6 +37,8 @@ RICH_MAX_EXAMPLES = 6
 RICH_MAX_SYNONYMS = 8
 COMPACT_MAX_INFLECTIONS = 5
 ENGLISH_PER_WORD = 2
+# Bilingual records kept per language with written content, for the page.
+ROWS_PER_LANGUAGE = 500
 
 # The page's foreign languages (its language table); other target languages are not shipped.
 FOREIGN_CODES = ("en", "de", "es", "fr", "ar", "uk", "ru", "th", "tr", "pl", "so", "fa", "vi",
@@ -204,24 +206,35 @@ def split_lexicon(entries):
 
 
 def load_bilingual(db):
-    langs, words = written_bilingual()
+    """The page loads these in both windows, so it keeps the first ROWS_PER_LANGUAGE records of
+    each language with written content (written lists come in frequency order: the words a
+    pupil looks up most), and the English records of the Norwegian words those keep."""
+    langs, _ = written_bilingual()
     langs &= set(FOREIGN_CODES)
-    out = []
-    english = {}
+    kept, english_rows = [], []
+    per_language = {}
     rows = db.execute(
-        "SELECT source_word, source_lang, target_lang, translation, transliteration, word_class, "
+        "SELECT id, source_word, source_lang, target_lang, translation, transliteration, word_class, "
         "example_source, example_target, usage_note, conjugations FROM bilingual_entries ORDER BY id")
-    for (sw, sl, tl, tr, translit, wclass, ex_s, ex_t, note, conj) in rows:
+    for row in rows:
+        sl, tl = row[2], row[3]
         foreign = tl if sl == "no" else sl
-        if foreign not in FOREIGN_CODES:
-            continue
-        if foreign not in langs:
-            # Languages without written content: only the words the written lists translate.
-            if foreign != "en" or sl != "no" or sw not in words:
-                continue
-            english[sw] = english.get(sw, 0) + 1
-            if english[sw] > ENGLISH_PER_WORD:
-                continue
+        if foreign in langs:
+            per_language[foreign] = per_language.get(foreign, 0) + 1
+            if per_language[foreign] <= ROWS_PER_LANGUAGE:
+                kept.append(row)
+        elif foreign == "en" and sl == "no":
+            english_rows.append(row)
+    words = {r[1] for r in kept if r[2] == "no"}
+    english = {}
+    for row in english_rows:
+        if row[1] in words:
+            english[row[1]] = english.get(row[1], 0) + 1
+            if english[row[1]] <= ENGLISH_PER_WORD:
+                kept.append(row)
+    kept.sort(key=lambda r: r[0])
+    out = []
+    for (_, sw, sl, tl, tr, translit, wclass, ex_s, ex_t, note, conj) in kept:
         rows_ = json.loads(conj) if conj else []
         out.append({
             "sourceWord": sw, "sourceLang": sl, "targetLang": tl, "translation": tr,
