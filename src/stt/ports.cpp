@@ -1,5 +1,4 @@
-#include <mutex>
-
+#include "core/port_slot.h"
 #include "stt/paste.h"
 #include "stt/recorder.h"
 
@@ -7,41 +6,26 @@ namespace lumora::stt {
 
 namespace {
 
-struct Ports {
-  std::mutex mutex;
-  std::shared_ptr<Recorder> recorder;
-  Paster paster;
-};
+// Never destroyed: a detached dictation may still reach them while the process exits.
+PortSlot<std::shared_ptr<Recorder>>& recorder_slot() {
+  static auto* slot = new PortSlot<std::shared_ptr<Recorder>>();
+  return *slot;
+}
 
-Ports& ports() {
-  static auto* p = new Ports();
-  return *p;
+PortSlot<Paster>& paster_slot() {
+  static auto* slot = new PortSlot<Paster>();
+  return *slot;
 }
 
 }  // namespace
 
-void set_recorder(std::shared_ptr<Recorder> recorder) {
-  std::lock_guard<std::mutex> l(ports().mutex);
-  ports().recorder = std::move(recorder);
-}
+void set_recorder(std::shared_ptr<Recorder> recorder) { recorder_slot().set(std::move(recorder)); }
+std::shared_ptr<Recorder> installed_recorder() { return recorder_slot().get(); }
 
-std::shared_ptr<Recorder> installed_recorder() {
-  std::lock_guard<std::mutex> l(ports().mutex);
-  return ports().recorder;
-}
-
-void set_dictation_paster(Paster paster) {
-  std::lock_guard<std::mutex> l(ports().mutex);
-  ports().paster = std::move(paster);
-}
+void set_dictation_paster(Paster paster) { paster_slot().set(std::move(paster)); }
 
 void paste_dictation(const std::string& text) {
-  Paster p;
-  {
-    std::lock_guard<std::mutex> l(ports().mutex);
-    p = ports().paster;
-  }
-  if (p) p(text);
+  if (Paster p = paster_slot().get()) p(text);
 }
 
 }  // namespace lumora::stt
