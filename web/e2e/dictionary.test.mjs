@@ -27,10 +27,7 @@ function routerAnswer(name, args) {
 
 /** A browser tab whose local service is unreachable: the page answers from its own engine. */
 async function ownEnginePage(seed = {}) {
-  const page = await openPage({ desktop: false, seed });
-  await page.route('**/__lumora_os**', (route) => route.abort());
-  await page.reload();
-  return page;
+  return openPage({ desktop: false, seed, routes: [['**/__lumora_os**', (route) => route.abort()]] });
 }
 
 const card = (page, word) => page.getByRole('article', { name: `Ordkort for ${word}` });

@@ -4,22 +4,11 @@
 import { describe, expect, it } from 'vitest';
 import { FOREIGN_LANGUAGES } from '../lang/languages';
 import { INFLECTION_TAG_LABELS } from '../lang/inflections';
-import {
-  BILINGUAL_ENTRIES,
-  COMPACT_ROWS,
-  EMBEDDED_LEXICON,
-  LEXICON_SOURCES,
-  RICH_ENTRIES,
-  compactRowToEntry,
-  crossReferences,
-  lookupBilingualLocal,
-  lookupLocal,
-  normWord,
-  phoneticKey,
-  predictLocal,
-  searchFulltextLocal,
-} from '.';
+import { LEXICON_SOURCES, compactRowToEntry, normWord, phoneticKey } from '.';
+import { BILINGUAL_ENTRIES, COMPACT_ROWS, EMBEDDED_LEXICON, RICH_ENTRIES, engine } from './embedded';
 import type { CompactRow } from './model';
+
+const { crossReferences, lookupBilingualLocal, lookupLocal, predictLocal, searchFulltextLocal } = engine;
 
 /** The stored-key rule, written from its definition: the engine's plain key after hv→v / hj→j,
  * with an initial "sk" before i or y read as "sj"; "og" is "O". */
