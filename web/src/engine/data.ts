@@ -21,7 +21,10 @@ export function normWord(word: string): string {
   return word.replaceAll('æ', 'ae').replaceAll('ø', 'o').replaceAll('å', 'a');
 }
 
-/** A compact row in the common entry form: empty gender → null, empty note → no `dyslexia_note`. */
+/**
+ * A compact row in the common entry form: empty gender → null, empty note → no `dyslexia_note`,
+ * empty example → no examples (a card would show an empty example otherwise).
+ */
 export function compactRowToEntry(row: CompactRow): EmbeddedEntry {
   const [word, phoneticKey, language, wordClass, gender, rank, definition, note, inflections, example] = row;
   const entry: EmbeddedEntry = {
@@ -34,7 +37,7 @@ export function compactRowToEntry(row: CompactRow): EmbeddedEntry {
     frequency_rank: rank,
     inflections,
     definition,
-    examples: [example],
+    examples: example === '' ? [] : [example],
     synonyms: [],
   };
   if (note !== '') entry.dyslexia_note = note;
