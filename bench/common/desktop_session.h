@@ -6,12 +6,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -152,14 +154,28 @@ class Typist {
 // One run of the program on a private display, as a new user with live typing on.
 class DesktopSession {
  public:
-  explicit DesktopSession(const char* name) : name_(name) {}
+  // Other program: a plain window of this process's own (keys land nowhere), or with
+  // `terminal` a real terminal (xterm) that echoes what is typed and takes the replacements.
+  explicit DesktopSession(const char* name, bool terminal = false) : name_(name), terminal_(terminal) {}
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
   ~DesktopSession() {
+    // A child that does not end on TERM within a few seconds is killed.
     for (pid_t p : children_) kill(p, SIGTERM);
-    for (pid_t p : children_) waitpid(p, nullptr, 0);
+    const auto until = Clock::now() + std::chrono::seconds(3);
+    for (pid_t p : children_) {
+      while (waitpid(p, nullptr, WNOHANG) == 0) {
+        if (Clock::now() > until) {
+          kill(p, SIGKILL);
+          waitpid(p, nullptr, 0);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
     if (c_) xcb_disconnect(c_);
-    if (!work_.empty()) std::filesystem::remove_all(work_);
+    std::error_code ec;  // the page engine may still be writing its store as it ends
+    if (!work_.empty()) std::filesystem::remove_all(work_, ec);
   }
 
   // Starts everything; an empty text when the program runs with live typing on, else why not.
@@ -186,21 +202,39 @@ class DesktopSession {
 
     c_ = xcb_connect(server_.display().c_str(), nullptr);
     if (xcb_connection_has_error(c_)) return "no display";
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-    win_ = xcb_generate_id(c_);
-    const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_EXPOSURE};
-    xcb_create_window(c_, XCB_COPY_FROM_PARENT, win_, screen->root, 100, 300, 500, 300, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    const char title[] = "Lumora maaling";
-    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, win_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof title - 1, title);
-    xcb_map_window(c_, win_);
-    sync(c_);
+    if (terminal_) {
+      spawn({"xterm", "-geometry", "80x20+100+300", "-T", "Lumora maaling", "-e", "sh", "-c", "cat >/dev/null"});
+      const std::string id = read_line("xdotool search --sync --name '^Lumora maaling$' | head -1");
+      if (id.empty()) return "the terminal did not start";
+      win_ = static_cast<xcb_window_t>(std::stoul(id));
+    } else {
+      xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+      win_ = xcb_generate_id(c_);
+      const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_EXPOSURE};
+      xcb_create_window(c_, XCB_COPY_FROM_PARENT, win_, screen->root, 100, 300, 500, 300, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                        screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+      const char title[] = "Lumora maaling";
+      xcb_change_property(c_, XCB_PROP_MODE_REPLACE, win_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof title - 1, title);
+      xcb_map_window(c_, win_);
+      sync(c_);
+    }
 
-    program_ = spawn({program});
+    // The program writes a line for each page it has loaded to this pipe. Live typing is
+    // switched on only after both: a page that starts later sends its stored switch (off).
+    int loaded[2];
+    if (pipe(loaded) != 0) return "no pipe";
+    fcntl(loaded[0], F_SETFD, FD_CLOEXEC);
+    setenv("LUMORA_LOADED_FD", "9", 1);
+    program_ = spawn({program}, loaded[1]);
+    unsetenv("LUMORA_LOADED_FD");
+    close(loaded[1]);
+    const int pages = count_lines(loaded[0], 2, 30000);
+    close(loaded[0]);
     if (program_ <= 0) return "the program could not be started";
+    if (pages < 2) return "the program's pages did not load";
     if (!wait_until(20, "xdotool search --name '^Lumora Skrivestøtte$'")) return "the program did not start";
     if (!wait_until(10, "xdotool search --name '^Lumora – Skrivestøtte: AV$'")) return "no tray icon";
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // both pages loaded and polling
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // both pages polling
     // Live typing on from the tray menu (its third item).
     run("eval \"$(xdotool getwindowgeometry --shell \"$(xdotool search --name '^Lumora – Skrivestøtte: ' | head -1)\")\"; "
         "xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1; sleep 0.6; xdotool key Down Down Down Return");
@@ -216,7 +250,7 @@ class DesktopSession {
   // The other program's window takes the keys again.
   void focus_typing_window() {
     run("xdotool windowactivate --sync " + std::to_string(win_) + " >/dev/null 2>&1");
-    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, win_, XCB_CURRENT_TIME);
+    if (!terminal_) xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, win_, XCB_CURRENT_TIME);
     xcb_warp_pointer(c_, XCB_NONE, win_, 0, 0, 0, 0, 60, 60);
     sync(c_);
   }
@@ -273,11 +307,29 @@ class DesktopSession {
   pid_t program() const { return program_; }
 
  private:
-  pid_t spawn(const std::vector<std::string>& args) {
+  // Up to `want` lines from `fd` within `ms`; answers how many came.
+  static int count_lines(int fd, int want, int ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    int lines = 0;
+    while (lines < want) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+      pollfd p{fd, POLLIN, 0};
+      if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) break;
+      char buf[256];
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      lines += static_cast<int>(std::count(buf, buf + n, '\n'));
+    }
+    return lines;
+  }
+
+  // `loaded_fd`, when given, becomes the child's descriptor 9.
+  pid_t spawn(const std::vector<std::string>& args, int loaded_fd = -1) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    if (loaded_fd >= 0) posix_spawn_file_actions_adddup2(&fa, loaded_fd, 9);
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -289,6 +341,7 @@ class DesktopSession {
   }
 
   std::string name_;
+  bool terminal_ = false;
   lumora::testing::XvfbServer server_;
   std::filesystem::path work_;
   std::vector<pid_t> children_;

@@ -1,7 +1,7 @@
 // Memory of the desktop program over a long session, as a pupil uses it: the program starts as
 // a new user's would, live typing is switched on from the tray, and for LUMORA_SOAK_MINUTES
-// (default 30) this program types words letter by letter into a window of its own (the other
-// program), waits for the caret popup, takes every third suggestion with Down and Tab, and
+// (default 30) this program types words letter by letter into a terminal (the other program),
+// waits for the caret popup, takes every third suggestion with Down and Tab, and
 // every tenth word looks a word up in the main window's dictionary. The proportional set size
 // of the program and its page engine processes is printed every minute.
 // Last line: soak_minutes=<n> pss_start_mb=<n> pss_end_mb=<n> pss_max_mb=<n> words=<n> lookups=<n>
@@ -47,7 +47,7 @@ int main() {
   const char* program_env = std::getenv("LUMORA_PROGRAM");
   const std::string program = program_env && *program_env ? program_env : LUMORA_PROGRAM;
 
-  lumora::bench::DesktopSession session("lumora-bench-soak");
+  lumora::bench::DesktopSession session("lumora-bench-soak", /*terminal=*/true);
   if (auto error = session.start(program); !error.empty()) return fail(error);
   xcb_connection_t* c = session.connection();
   lumora::bench::Typist typist(c);
@@ -114,6 +114,6 @@ int main() {
   if (shown == 0) return fail("the popup never showed");
   if (lookups == 0) return fail("no look-up went through");
   std::cout << "soak_minutes=" << minutes << " pss_start_mb=" << mb(start_kb) << " pss_end_mb=" << mb(last_kb)
-            << " pss_max_mb=" << mb(max_kb) << " words=" << words << " lookups=" << lookups << "\n";
+            << " pss_max_mb=" << mb(max_kb) << " words=" << words << " lookups=" << lookups << std::endl;
   return 0;
 }
