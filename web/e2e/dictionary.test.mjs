@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { usePage } from './harness.mjs';
 
-const { openPage, shoot } = usePage();
+const { openPage, shoot, EMBEDDED_CHUNK } = usePage();
 
 const root = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..');
 const invoke = join(root, 'build', 'lumora-invoke');
@@ -90,6 +90,8 @@ describe('dictionary in the full layout', () => {
     await page.getByRole('tab', { name: /^Oversettelse/ }).click();
     await page.getByText('Oversettelse til dine valgte språk (4 valgt i Innstillinger)').waitFor();
     assert.match(await page.getByRole('tabpanel').innerText(), /escuela/);
+    // Every answer came from the program: the page's own dictionary was never loaded.
+    assert.deepEqual(page.requested.filter((p) => EMBEDDED_CHUNK.test(p)), []);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
