@@ -47,5 +47,7 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
+    // The suites share the machine with builds: a first render under load can pass 5 s.
+    testTimeout: 20_000,
   },
 });

@@ -2,7 +2,8 @@
 // predictLocal per call for typed words, prefixes and misspellings.
 // Prints: engine_build_ms=<n> predict_local_median_ms=<n>
 import { expect, it } from 'vitest';
-import { BILINGUAL_ENTRIES, COMPACT_ROWS, RICH_ENTRIES, compactRowToEntry, createEngine } from '../src/engine';
+import { compactRowToEntry, createEngine } from '../src/engine';
+import { BILINGUAL_ENTRIES, COMPACT_ROWS, RICH_ENTRIES } from '../src/engine/embedded';
 
 const QUERIES = [
   'sjole', 'skole', 'sk', 'kjære', 'jøre', 'hvor', 'og', 'å', 'nysgjerig', 'tannbørste', 'springe',

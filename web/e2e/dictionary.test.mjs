@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { usePage } from './harness.mjs';
 
-const { openPage, shoot } = usePage();
+const { openPage, shoot, EMBEDDED_CHUNK } = usePage();
 
 const root = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..');
 const invoke = join(root, 'build', 'lumora-invoke');
@@ -27,10 +27,7 @@ function routerAnswer(name, args) {
 
 /** A browser tab whose local service is unreachable: the page answers from its own engine. */
 async function ownEnginePage(seed = {}) {
-  const page = await openPage({ desktop: false, seed });
-  await page.route('**/__lumora_os**', (route) => route.abort());
-  await page.reload();
-  return page;
+  return openPage({ desktop: false, seed, routes: [['**/__lumora_os**', (route) => route.abort()]] });
 }
 
 const card = (page, word) => page.getByRole('article', { name: `Ordkort for ${word}` });
@@ -93,6 +90,8 @@ describe('dictionary in the full layout', () => {
     await page.getByRole('tab', { name: /^Oversettelse/ }).click();
     await page.getByText('Oversettelse til dine valgte språk (4 valgt i Innstillinger)').waitFor();
     assert.match(await page.getByRole('tabpanel').innerText(), /escuela/);
+    // Every answer came from the program: the page's own dictionary was never loaded.
+    assert.deepEqual(page.requested.filter((p) => EMBEDDED_CHUNK.test(p)), []);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

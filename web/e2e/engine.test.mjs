@@ -23,6 +23,7 @@ describe('browser mode without a local service', () => {
     // The local service was asked and was absent: the answers are the page's own.
     const asked = harness.server.served.filter((p) => p.startsWith('/__lumora_os'));
     assert.ok(asked.some((p) => p.includes('action=predict')), `served: ${JSON.stringify(asked)}`);
+    assert.equal(page.requested.filter((p) => harness.EMBEDDED_CHUNK.test(p)).length, 1, 'the embedded dictionary, loaded once');
 
     // Looking the word up also answers from the embedded entry. (The full entry card with
     // inflections and cross references is the dictionary views' to show.)

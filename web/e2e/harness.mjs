@@ -63,11 +63,18 @@ export function windowSizeFor(a) {
   return { width: 860, height: h };
 }
 
-/** A new page with empty storage (plus a seed), in browser mode or with the fake bridge. */
-export async function openPage({ desktop, seed = {}, answers = {}, query = '' }) {
+/**
+ * A new page with empty storage (plus a seed), in browser mode or with the fake bridge. Every
+ * route (`routes`: [url pattern, handler] pairs) and the bridge are in place before the page
+ * opens, so none of its own requests can come first.
+ */
+export async function openPage({ desktop, seed = {}, answers = {}, query = '', routes = [] }) {
   const page = await context.newPage();
   const errors = [];
+  const requested = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('request', (r) => requested.push(new URL(r.url()).pathname));
+  for (const [pattern, handler] of routes) await page.route(pattern, handler);
   await page.goto(`${server.base}/__blank.html`);
   await page.evaluate((s) => {
     localStorage.clear();
@@ -82,8 +89,12 @@ export async function openPage({ desktop, seed = {}, answers = {}, query = '' })
   }
   await page.goto(`${server.base}/index.html${query}`);
   page.errors = errors;
+  page.requested = requested;
   return page;
 }
+
+/** The path of the page's embedded dictionary, a chunk of its own. */
+export const EMBEDDED_CHUNK = /^\/assets\/embedded-[\w-]+\.js$/;
 
 export const calls = (page) => page.evaluate(() => window.__fake.calls.map(({ name, args }) => ({ name, args })));
 export const callsNamed = async (page, name) => (await calls(page)).filter((c) => c.name === name);
@@ -125,6 +136,7 @@ export function usePage({ localService = true } = {}) {
   after(stop);
   return {
     openPage,
+    EMBEDDED_CHUNK,
     calls,
     callsNamed,
     clearCalls,

@@ -83,16 +83,32 @@ describe('installable web app', () => {
       // Online the stand-in local service answers; its request and the version file stay out of the cache.
       assert.ok((await suggestionsFor(page, 'sjole')).some((t) => t.includes('skole')));
       await page.evaluate(() => fetch(`/lumora/version.json?t=${Date.now()}`).catch(() => null));
+      // The worker stores what it fetched in the background: wait for the bundle and the chunk.
+      await page.waitForFunction(
+        async (name) => {
+          const paths = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname);
+          return paths.some((p) => /^\/assets\/index-.*\.js$/.test(p)) && paths.some((p) => /^\/assets\/embedded-.*\.js$/.test(p));
+        },
+        CACHE,
+        { timeout: 10000 },
+      );
       const cached = await cachedPaths(page);
-      assert.ok(cached.some((p) => p.startsWith('/assets/') && p.endsWith('.js')), `bundle in ${cached}`);
+      assert.ok(cached.some((p) => p.startsWith('/assets/index-') && p.endsWith('.js')), `bundle in ${cached}`);
+      assert.ok(cached.some((p) => harness.EMBEDDED_CHUNK.test(p)), `embedded dictionary in ${cached}`);
       assert.deepEqual(cached.filter((p) => p.includes('?') || p.includes('__lumora_os') || p.includes('version.json')), []);
 
       await server.close();
       stopped = true;
+      // Offline the worker answers every file, the embedded dictionary's chunk included.
+      const fromWorker = [];
+      page.on('response', (r) => {
+        if (harness.EMBEDDED_CHUNK.test(new URL(r.url()).pathname)) fromWorker.push(r.fromServiceWorker() && r.status() === 200);
+      });
       await page.reload();
       await page.locator('#lumora-search-input').waitFor();
       const offline = await suggestionsFor(page, 'sjole');
       assert.ok(offline.some((t) => t.includes('skole')), `offline suggestions: ${offline}`);
+      assert.deepEqual(fromWorker, [true]);
       await harness.shoot(page, 'pwa-offline');
 
       // Offline, a GET of a cached file is answered, a POST of the same file is not, nor is a

@@ -105,10 +105,9 @@ describe('settings on the desktop', () => {
 
 describe('settings in a browser', () => {
   it('shows the version from the version file and the web app texts', async () => {
-    const page = await openPage({ desktop: false });
-    await page.route('**/lumora/version.json*', (route) =>
-      route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ version: '1.3.0' }) }),
-    );
+    const versionFile = (route) =>
+      route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ version: '1.3.0' }) });
+    const page = await openPage({ desktop: false, routes: [['**/lumora/version.json*', versionFile]] });
     await openSettings(page);
     await tab(page, 'Om Lumora').click();
     await page.getByText('Versjon 1.3.0 • Progressiv webapp (PWA) for Chromebook og iPad').waitFor();

@@ -93,6 +93,8 @@ describe('desktop mode', () => {
     });
     assert.equal(await page.locator('[data-layout]').getAttribute('data-layout'), 'compact');
     assert.equal(await page.evaluate(() => localStorage.getItem('lumora-current-mode')), 'pill');
+    // The program answers from its own lexicon: the page's embedded one is never loaded.
+    assert.deepEqual(page.requested.filter((p) => harness.EMBEDDED_CHUNK.test(p)), []);
     await page.close();
   });
 

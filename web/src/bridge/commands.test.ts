@@ -94,14 +94,14 @@ describe('wrappers on the desktop', () => {
     const local = vi.spyOn(engine, 'predictLocal');
     const predicted = await predictWords('sk', 'nno');
     expect(local).toHaveBeenCalledWith('sk', 'nno');
-    expect(predicted).toEqual(engine.predictLocal('sk', 'nno'));
+    expect(predicted).toEqual(await engine.predictLocal('sk', 'nno'));
     expect(await getExamStatus()).toEqual(BUILT_IN_EXAM_STATUS);
     expect(await getUpdateStatus()).toEqual({ ...FALLBACK_UPDATE_STATUS, currentVersion: '1.2.76', latestVersion: '1.2.76' });
     expect(await togglePauseSpeech()).toBe(false);
     expect(await insertWordIntoActiveApp('ord')).toBe(false);
     expect(await getAutostartStatus()).toBe(false);
     expect(await setAutostart(true)).toBe(true);
-    expect(await lookupBilingual('skole')).toEqual(engine.lookupBilingualLocal('skole', 'all'));
+    expect(await lookupBilingual('skole')).toEqual(await engine.lookupBilingualLocal('skole', 'all'));
     expect(await lookupWord('skole')).toMatchObject({ word: 'skole', language: 'nob' });
   });
 
@@ -133,17 +133,26 @@ describe('wrappers on the desktop', () => {
     expect(mirrorAtCall).toBe('true');
   });
 
-  it('keep a found entry and fill its missing cross references from the page', async () => {
-    installFakeBridge({ lookup_word: () => ({ word: 'skole', language: 'nob', crossRefs: [] }) });
-    const refs = vi.spyOn(engine, 'crossReferences').mockReturnValue([{ word: 'skule', language: 'nno', note: null }]);
-    const entry = await lookupWord('skole', 'nob', false);
-    expect(entry?.crossRefs).toEqual([{ word: 'skule', language: 'nno', note: null }]);
-    expect(refs).toHaveBeenCalledWith('skole', 'nob');
+  it('keep a found entry and add the parallel forms to its missing cross references, without the embedded lexicon', async () => {
+    installFakeBridge({ lookup_word: (a) => ({ word: a.word, language: 'nob', crossRefs: [] }) });
+    const engineCalls = (['crossReferences', 'lookupLocal', 'predictLocal', 'lookupBilingualLocal', 'searchFulltextLocal'] as const).map(
+      (name) => vi.spyOn(engine, name),
+    );
+    expect((await lookupWord('ikke', 'nob', false))?.crossRefs).toEqual([{ word: 'ikkje', language: 'nno', note: 'Nynorsk parallellform' }]);
+    expect((await lookupWord('skole', 'nob', false))?.crossRefs).toEqual([]);
+    for (const spy of engineCalls) expect(spy).not.toHaveBeenCalled();
+  });
+
+  it('ask the embedded lexicon when the program finds no entry', async () => {
+    installFakeBridge({ lookup_word: () => null });
+    const entry = await lookupWord('Skolen', 'nob', false);
+    expect(entry).toMatchObject({ word: 'skole', language: 'nob' });
+    expect(entry?.crossRefs).toEqual(await engine.crossReferences('skole', 'nob'));
   });
 
   it('answer a personal word before the program, with cross references, but not in exam mode', async () => {
     const fake = installFakeBridge({ lookup_word: () => ({ word: 'skole', language: 'nob', crossRefs: [{ word: 'x', language: 'nno', note: null }] }) });
-    const refs = vi.spyOn(engine, 'crossReferences').mockReturnValue([{ word: 'skule', language: 'nno', note: null }]);
+    const refs = vi.spyOn(engine, 'crossReferences').mockResolvedValue([{ word: 'skule', language: 'nno', note: null }]);
     saveCustomWord({ word: 'skole', language: 'nob', definition: 'min egen forklaring' });
     const own = await lookupWord('Skole', 'all', false);
     expect(own).toMatchObject({ id: -100, definition: 'min egen forklaring', antonyms: [] });
@@ -156,7 +165,7 @@ describe('wrappers on the desktop', () => {
 
   it('never ask the local service for an entry on the desktop', async () => {
     installFakeBridge({ lookup_word: () => null });
-    const local = vi.spyOn(engine, 'lookupLocal').mockReturnValue(null);
+    const local = vi.spyOn(engine, 'lookupLocal').mockResolvedValue(null);
     const fetch = vi.fn(async () => jsonResponse({ word: 'skole' }));
     vi.stubGlobal('fetch', fetch);
     expect(await lookupWord('skole', 'all', false)).toBeNull();
@@ -194,7 +203,7 @@ describe('wrappers in a browser', () => {
     fetchMock.mockImplementation(async (_url: string) => jsonResponse([]));
     const predicted = await predictWords('x');
     expect(local).toHaveBeenCalledTimes(1);
-    expect(predicted).toEqual(engine.predictLocal('x', 'all'));
+    expect(predicted).toEqual(await engine.predictLocal('x', 'all'));
   });
 
   it('accept an empty bilingual answer but fall back when the service is missing', async () => {

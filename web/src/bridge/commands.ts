@@ -5,10 +5,18 @@
 
 import { APP_VERSION, DOWNLOAD_PAGE_URL } from '../config';
 import { lookupCustomWord } from '../custom/customWords';
-import { crossReferences, lookupBilingualLocal, lookupLocal, predictLocal, searchFulltextLocal } from '../engine';
+import {
+  crossReferences,
+  lookupBilingualLocal,
+  lookupLocal,
+  parallelReferences,
+  predictLocal,
+  searchFulltextLocal,
+} from '../engine';
 import { KEYS, parseFlagOn, readStored, writeStored } from '../settings/storage';
 import type {
   BilingualEntry,
+  CrossRef,
   DictationStartResult,
   ExamStatus,
   LexiconEntry,
@@ -70,9 +78,14 @@ export async function searchFulltext(query: string, language = 'all'): Promise<P
   return askHost('search_fulltext', { query, language }, () => searchFulltextLocal(query, language));
 }
 
-function withCrossRefs(entry: LocalLexiconEntry & Partial<Pick<LexiconEntry, 'crossRefs'>>): LexiconEntry {
+type Refs = (word: string, language: string) => CrossRef[] | Promise<CrossRef[]>;
+
+async function withCrossRefs(
+  entry: LocalLexiconEntry & Partial<Pick<LexiconEntry, 'crossRefs'>>,
+  refs: Refs = crossReferences,
+): Promise<LexiconEntry> {
   if (Array.isArray(entry.crossRefs) && entry.crossRefs.length > 0) return { ...entry, crossRefs: entry.crossRefs };
-  return { ...entry, crossRefs: crossReferences(entry.word, entry.language) };
+  return { ...entry, crossRefs: await refs(entry.word, entry.language) };
 }
 
 /** Callers that pass no exam flag count as exam mode, so personal words are skipped. */
@@ -81,8 +94,11 @@ export async function lookupWord(word: string, language = 'all', examActive = tr
   if (custom) return withCrossRefs(custom);
   // A failed or empty answer leaves it to the page's engine.
   const entry = await askHost<LexiconEntry | null>('lookup_word', { word, language }, () => null);
-  if (entry) return withCrossRefs(entry);
-  const local = lookupLocal(word, language);
+  // The program has already looked for the other standard's headword in its own lexicon, of
+  // which the embedded one is a part; only the parallel-form table is added, so an answered
+  // lookup never loads the embedded lexicon.
+  if (entry) return withCrossRefs(entry, parallelReferences);
+  const local = await lookupLocal(word, language);
   if (local) return withCrossRefs(local);
   // The desktop program serves no local service on its own origin, so only a browser asks it.
   if (!detectDesktopApp()) {

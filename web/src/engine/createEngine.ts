@@ -73,6 +73,20 @@ function buildIndexes(lexicon: readonly EmbeddedEntry[]): Indexes {
   return { byWordLang, byWord, byInflection };
 }
 
+/**
+ * The references of the parallel-form table alone: the part of the cross references that needs
+ * no lexicon. The word is compared trimmed and in lower case.
+ */
+export function parallelReferences(word: string, language: string): CrossRef[] {
+  const w = word.trim().toLowerCase();
+  const refs: CrossRef[] = [];
+  for (const [bokmal, nynorsk, note] of NYNORSK_PARALLELS) {
+    if (language === 'nob' && w === bokmal) refs.push({ word: nynorsk, language: 'nno', note });
+    if (language === 'nno' && w === nynorsk) refs.push({ word: bokmal, language: 'nob', note: 'Bokmål parallellform' });
+  }
+  return refs.slice(0, CROSS_REF_LIMIT);
+}
+
 function passesFilter(language: string, filter: string): boolean {
   return filter === 'all' || language === filter;
 }
@@ -226,11 +240,7 @@ export function createEngine(data: EngineData): Engine {
 
   function crossReferences(word: string, language: string): CrossRef[] {
     const w = word.trim().toLowerCase();
-    const refs: CrossRef[] = [];
-    for (const [bokmal, nynorsk, note] of NYNORSK_PARALLELS) {
-      if (language === 'nob' && w === bokmal) refs.push({ word: nynorsk, language: 'nno', note });
-      if (language === 'nno' && w === nynorsk) refs.push({ word: bokmal, language: 'nob', note: 'Bokmål parallellform' });
-    }
+    const refs = parallelReferences(w, language);
     const other = language === 'nno' ? 'nob' : 'nno';
     const match = lexicon.find((e) => e.language === other && e.word.toLowerCase() === w);
     if (match && !refs.some((r) => r.word.toLowerCase() === match.word.toLowerCase())) {

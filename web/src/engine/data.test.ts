@@ -4,22 +4,11 @@
 import { describe, expect, it } from 'vitest';
 import { FOREIGN_LANGUAGES } from '../lang/languages';
 import { INFLECTION_TAG_LABELS } from '../lang/inflections';
-import {
-  BILINGUAL_ENTRIES,
-  COMPACT_ROWS,
-  EMBEDDED_LEXICON,
-  LEXICON_SOURCES,
-  RICH_ENTRIES,
-  compactRowToEntry,
-  crossReferences,
-  lookupBilingualLocal,
-  lookupLocal,
-  normWord,
-  phoneticKey,
-  predictLocal,
-  searchFulltextLocal,
-} from '.';
+import { LEXICON_FIGURES, LEXICON_SOURCES, compactRowToEntry, normWord, phoneticKey } from '.';
+import { BILINGUAL_ENTRIES, COMPACT_ROWS, EMBEDDED_LEXICON, RICH_ENTRIES, engine } from './embedded';
 import type { CompactRow } from './model';
+
+const { crossReferences, lookupBilingualLocal, lookupLocal, predictLocal, searchFulltextLocal } = engine;
 
 /** The stored-key rule, written from its definition: the engine's plain key after hv→v / hj→j,
  * with an initial "sk" before i or y read as "sj"; "og" is "O". */
@@ -114,8 +103,11 @@ describe('shipped lexicon', () => {
       expect(codes).toContain(code);
       expect(count, code).toBeGreaterThanOrEqual(code === 'en' ? 69 : 49);
     }
+    // Every language the lexicon translates is shipped, not only those with written lists.
+    expect(perLanguage.size).toBe(LEXICON_FIGURES.translationLanguages);
     for (const code of ['en', 'de', 'es', 'fr']) expect(perLanguage.get(code), code).toBeGreaterThan(0);
   });
+
 
   it('names the sources of the data for the credits', () => {
     expect(LEXICON_SOURCES.length).toBeGreaterThanOrEqual(5);
@@ -159,8 +151,10 @@ describe('compactRowToEntry', () => {
     expect(compactRowToEntry(row(over))[field as 'gender']).toBe(value);
   });
 
-  it('leaves out an empty note', () => {
-    expect('dyslexia_note' in compactRowToEntry(row({ 7: '' }))).toBe(false);
+  it('leaves out an empty note and an empty example', () => {
+    const entry = compactRowToEntry(row({ 7: '', 9: '' }));
+    expect('dyslexia_note' in entry).toBe(false);
+    expect(entry.examples).toEqual([]);
   });
 });
 
@@ -183,6 +177,11 @@ describe('the engine over the shipped lexicon', () => {
       ['springe', 'Bokmål oppslagsord'],
     ]);
     expect(crossReferences('springe', 'nob')[0].word).toBe('springa');
+  });
+
+  it('answers in Nynorsk', () => {
+    expect(predictLocal('ikkje', 'nno').map((h) => [h.word, h.language])).toContainEqual(['ikkje', 'nno']);
+    expect(lookupLocal('ikkje', 'nno')).toMatchObject({ word: 'ikkje', language: 'nno' });
   });
 
   it('finds translations both ways and in full text', () => {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { BILINGUAL_ENTRIES, EMBEDDED_LEXICON, LEXICON_FIGURES } from './index';
+import { LEXICON_FIGURES } from './index';
+import { BILINGUAL_ENTRIES, EMBEDDED_LEXICON } from './embedded';
 import { FOREIGN_LANGUAGES } from '../languages';
 
 // The about panel's figures are counted from the whole lexicon; the embedded data is cut from

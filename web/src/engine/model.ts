@@ -29,7 +29,7 @@ export interface EmbeddedEntry {
 
 /**
  * A compact row: word, key, language, word class, gender ("" for none), frequency rank,
- * definition, note ("" for none), 1 to 5 inflections, one example phrase.
+ * definition, note ("" for none), 1 to 5 inflections, one example phrase ("" for none).
  */
 export type CompactRow = [
   word: string,

@@ -1,6 +1,11 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup } from '@testing-library/react';
-import { afterEach } from 'vitest';
+import { afterEach, beforeAll } from 'vitest';
+import { loadEmbeddedEngine } from '../engine';
+
+// The page loads its embedded dictionary on first use; a test that reaches it would otherwise
+// spend its own time limit loading it.
+beforeAll(() => loadEmbeddedEngine().then(() => undefined), 60_000);
 
 afterEach(() => {
   // Pure-logic suites run in the node environment, without a window.
