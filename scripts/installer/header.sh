@@ -226,7 +226,7 @@ done
 missing=$(ldd "$new_dir/lumora" 2>/dev/null | sed -n 's/^[[:space:]]*\([^ ]*\) => not found.*/\1/p')
 if [ -n "$missing" ]; then
   packages=$(tr '\n' ' ' <"$new_dir/runtime-packages.txt" 2>/dev/null)
-  fail "disse bibliotekene mangler: $(echo $missing). Installer først: apt-get install $packages"
+  fail "disse bibliotekene mangler: $(printf '%s' "$missing" | tr '\n' ' '). Installer først: apt-get install $packages"
 fi
 printf '%s\n' "$VERSION" >"$new_dir/.lumora-version"
 chmod 755 "$new_dir"

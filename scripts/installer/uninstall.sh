@@ -25,7 +25,6 @@ fi
 value() { sed -n "s/^$1=//p" "$record" | head -n 1; }
 apps_dir=$(value applications)
 icons_dir=$(value icons)
-launcher=$here/current/lumora
 
 if [ "$silent" = 0 ] && [ -t 0 ]; then
   printf 'Fjerne Lumora fra %s? [J/n] ' "$here"

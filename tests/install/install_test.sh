@@ -5,24 +5,16 @@
 # The program's own settings and data are never touched.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build="$(cd "$1" && pwd)"
-src="$(cd "$2" && pwd)"
-version="$(tr -d ' \t\r\n' <"$src/VERSION")"
-installer="$build/lumora-setup-$version.run"
-work="$(mktemp -d)"
-pids=()
+here="$(dirname "${BASH_SOURCE[0]}")"
+source "$here/../x11_session.sh"
+source "$here/installer_support.sh"
 cleanup() {
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-source "$src/tests/x11_session.sh"
-
-[ -x "$installer" ] || { echo "FEIL fant ikke $installer (bygg med cmake --build build)"; exit 1; }
-# A newer version: the same payload, the version raised by one in its last place.
-newer="$(awk -F. -v OFS=. '{ $NF = $NF + 1; print }' <<<"$version")"
-bash "$src/scripts/make-installer.sh" --from "$installer" --version "$newer" --out "$work/lumora-setup-$newer.run" >/dev/null ||
-  { echo "FEIL kunne ikke lage installasjonsfilen for $newer"; exit 1; }
+newer="$(raise "$version")"
+newer_installer "$newer" "$work/lumora-setup-$newer.run"
 
 home="$work/home"
 mkdir -p "$home" "$work/tmp"

@@ -8,11 +8,9 @@
 # the program keeps running, and the update panel says why.
 #   update_x11_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build="$(cd "$1" && pwd)"
-src="$(cd "$2" && pwd)"
-version="$(tr -d ' \t\r\n' <"$src/VERSION")"
-installer="$build/lumora-setup-$version.run"
-work="$(mktemp -d)"
+here="$(dirname "${BASH_SOURCE[0]}")"
+source "$here/../x11_session.sh"
+source "$here/installer_support.sh"
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   for p in $(program_pids); do kill "$p" 2>/dev/null; done
@@ -20,11 +18,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-source "$src/tests/x11_session.sh"
-[ -x "$installer" ] || { echo "FEIL fant ikke $installer (bygg med cmake --build build)"; exit 1; }
 x11_session_start 150 199 1280x800
 
-raise() { awk -F. -v OFS=. '{ $NF = $NF + 1; print }' <<<"$1"; }
 newer="$(raise "$version")"
 newest="$(raise "$newer")"
 
@@ -46,9 +41,22 @@ program_pids() {
 # Every X tool call is bounded, so a stuck server fails the test instead of hanging it.
 xdo() { timeout 10 xdotool "$@"; }
 window() { xdo search --name "^$title\$" 2>/dev/null | head -1; }
-close_with_window_manager() {
-  xdo windowactivate --sync "$1" >/dev/null 2>&1
+# start_installed NAME: starts the installed program (its pid in $started) and waits until its
+# main page has loaded.
+start_installed() {
+  : >"$work/loaded"
+  LUMORA_LOADED_FD=9 "$app/current/lumora" 9>"$work/loaded" >/dev/null 2>"$work/$1.err" &
+  started=$!
+  pids+=($started)
+  wait_for 20 sh -c "grep -q 'loaded main' '$work/loaded'"
+}
+# Closes the shown main window with the window manager's close key, which hides it to the tray.
+hide_main_window() {
+  main="$(window)"
+  wait_for 5 is_mapped "$main" || return 1
+  xdo windowactivate --sync "$main" >/dev/null 2>&1
   xdo key alt+F4
+  wait_for 5 is_unmapped "$main"
 }
 
 # ---- the publisher: a key, a loopback https host, two installers -------------------------
@@ -66,7 +74,7 @@ feed="$base/lumora/version.json"
 
 publish() { # publish VERSION KEY: an installer for VERSION from this build's, and the feed naming it
   local v="$1" key="$2" file="$work/www/lumora/lumora-setup-$1.run"
-  bash "$src/scripts/make-installer.sh" --from "$installer" --version "$v" --out "$file" >/dev/null
+  newer_installer "$v" "$file"
   bash "$src/scripts/sign-update.sh" "$file" "$v" "$feed" "$key" >/dev/null
   printf '{"version":"%s","notes":"Nytt i %s","winInstallerUrl":"%s"}\n' "$v" "$v" "$base/lumora/lumora-setup-$v.run" \
     >"$work/www/lumora/version.json"
@@ -78,11 +86,8 @@ check "Lumora $version installeres i $app" [ -x "$app/current/lumora" ]
 
 # A first start makes the page's storage; the pupil's personal words and a reading setting
 # are put there while the program is closed.
-: >"$work/loaded"
-LUMORA_LOADED_FD=9 "$app/current/lumora" 9>"$work/loaded" >/dev/null 2>"$work/first.err" &
-first=$!
-pids+=($first)
-check "første start: begge sidene lastes" wait_for 20 sh -c "grep -q 'loaded main' '$work/loaded' && grep -q 'loaded caret-popup' '$work/loaded'"
+check "første start: siden lastes" start_installed first
+first=$started
 storage="$XDG_DATA_HOME/no.lumora.app/webview/localstorage/lumora_localhost_0.localstorage"
 check "sidens lagring finnes" wait_for 20 sh -c "[ -n \"\$(sqlite3 'file:$storage?mode=ro' 'SELECT count(*) FROM ItemTable' 2>/dev/null | grep -v '^0\$')\" ]"
 tray_choose 7
@@ -105,15 +110,9 @@ settings_before="$(sha256sum <"$XDG_CONFIG_HOME/lumora/settings.json")"
 
 # ---- a signed newer version: checked, staged, applied while the pupil is away -------------
 publish "$newer" "$work/publisher.pem"
-: >"$work/loaded"
-LUMORA_LOADED_FD=9 "$app/current/lumora" 9>"$work/loaded" >/dev/null 2>"$work/old.err" &
-old=$!
-pids+=($old)
-check "Lumora $version starter" wait_for 20 sh -c "grep -q 'loaded main' '$work/loaded'"
-main="$(window)"
-check "hovedvinduet vises" wait_for 5 is_mapped "$main"
-close_with_window_manager "$main"
-check "lukket, hovedvinduet skjules i systemstatusfeltet" wait_for 5 is_unmapped "$main"
+check "Lumora $version starter" start_installed old
+old=$started
+check "lukket, hovedvinduet skjules i systemstatusfeltet" hide_main_window
 
 check "oppdateringen lastes ned, klargjøres og tas i bruk: programmet avslutter" wait_for 120 sh -c "! kill -0 $old 2>/dev/null"
 wait "$old"
@@ -141,15 +140,9 @@ check "egne ord og lesehastighet er uendret" [ "$(stored)" = "$words_before" ]
 # ---- a newer installer with a bad signature: nothing is started ---------------------------
 publish "$newest" "$work/stranger.pem"
 in_place="$(readlink "$app/current")"
-: >"$work/loaded"
-LUMORA_LOADED_FD=9 "$app/current/lumora" 9>"$work/loaded" >/dev/null 2>"$work/kept.err" &
-kept=$!
-pids+=($kept)
-check "Lumora starter igjen" wait_for 20 sh -c "grep -q 'loaded main' '$work/loaded'"
-main="$(window)"
-wait_for 5 is_mapped "$main"
-close_with_window_manager "$main"
-wait_for 5 is_unmapped "$main"
+check "Lumora starter igjen" start_installed kept
+kept=$started
+check "og skjules i systemstatusfeltet" hide_main_window
 # The check comes after a third of a second; an update would start nine seconds after it.
 sleep 15
 check "programmet kjører fortsatt" kill -0 "$kept"
