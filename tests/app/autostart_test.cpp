@@ -134,9 +134,12 @@ TEST_F(Sandbox, MenuEntryAndDesktopLinkOnTheFirstStart) {
   const fs::path link = desktop / "Lumora.desktop";
   const fs::path menu = root / "share" / "applications" / "lumora.desktop";
   // Let the writer finish (it writes the menu entry, then the link, then marks it executable).
-  for (int i = 0; i < 250 && (fs::status(link).permissions() & fs::perms::owner_exec) == fs::perms::none; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  auto written = [&] {
+    std::error_code ec;
+    const auto st = fs::status(link, ec);
+    return fs::exists(st) && (st.permissions() & fs::perms::owner_exec) != fs::perms::none;
+  };
+  for (int i = 0; i < 250 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const std::string exe = paths::executable_path()->string();
   for (const fs::path& entry : {link, menu}) {
     ASSERT_TRUE(fs::exists(entry)) << entry;
