@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
     --version) version="$2"; shift 2 ;;
     --from) from="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "make-installer.sh: ukjent valg $1" >&2; exit 2 ;;
   esac
 done
