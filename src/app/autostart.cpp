@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/process.h"
@@ -35,9 +36,23 @@ Status write_text(const fs::path& p, const std::string& text) {
   return ok_status();
 }
 
-std::string exe_text() {
-  auto exe = paths::executable_path();
-  return exe ? exe->string() : std::string(kFallbackExec);
+// An entry whose folder is missing is written into a new one; the entry is marked executable,
+// since desktops only start trusted entries.
+Status write_entry(const fs::path& p, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(p.parent_path(), ec);
+  if (auto st = write_text(p, text); !st) return st;
+  ::chmod(p.c_str(), 0755);
+  return ok_status();
+}
+
+bool menu_entry_installed() {
+  std::vector<fs::path> dirs = {paths::data_home()};
+  for (const auto& d : paths::data_dirs()) dirs.push_back(d);
+  for (const auto& d : dirs) {
+    if (path_exists(d / "applications" / kMenuEntryName)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -65,7 +80,7 @@ std::string desktop_exec_argument(std::string_view arg) {
   return out;
 }
 
-std::string desktop_entry_text(const std::string& exe, bool autostart) {
+std::string desktop_entry_text(const std::string& exe, const std::string& icon, DesktopEntryKind kind) {
   std::string t =
       "[Desktop Entry]\n"
       "Type=Application\n"
@@ -74,21 +89,35 @@ std::string desktop_entry_text(const std::string& exe, bool autostart) {
   t += "Comment=";
   t += kShortcutDescription;
   t += "\nExec=" + desktop_exec_argument(exe) + "\n";
-  t += "Terminal=false\n";
-  if (autostart) t += "X-GNOME-Autostart-enabled=true\n";
+  // Icon is a plain string: only the value-string escapes apply.
+  t += "Icon=";
+  for (char c : icon) {
+    if (c == '\\') t += "\\\\";
+    else if (c == '\n') t += "\\n";
+    else t += c;
+  }
+  t += "\nTerminal=false\n";
+  if (kind == DesktopEntryKind::kMenu) t += "Categories=Education;Utility;Accessibility;\n";
+  if (kind == DesktopEntryKind::kAutostart) t += "X-GNOME-Autostart-enabled=true\n";
   return t;
 }
 
+std::string desktop_icon_for(const fs::path& exe) {
+  const fs::path beside = exe.parent_path() / (std::string(kIconName) + ".png");
+  return exe.is_absolute() && path_exists(beside) ? beside.string() : std::string(kIconName);
+}
+
 void create_desktop_shortcut() {
-  auto exe = paths::executable_path();
+  auto exe = paths::launcher_path();
   if (!exe) return;
-  const fs::path dir = paths::desktop_dir();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  const fs::path link = dir / "Lumora.desktop";
-  if (!write_text(link, desktop_entry_text(exe->string(), false))) return;
-  // Desktops only start entries that are marked executable.
-  ::chmod(link.c_str(), 0755);
+  const std::string icon = desktop_icon_for(*exe);
+  if (!menu_entry_installed()) {
+    (void)write_entry(paths::data_home() / "applications" / kMenuEntryName,
+                      desktop_entry_text(exe->string(), icon, DesktopEntryKind::kMenu));
+  }
+  if (auto desktop = paths::desktop_dir()) {
+    (void)write_entry(*desktop / kDesktopLinkName, desktop_entry_text(exe->string(), icon, DesktopEntryKind::kDesktopLink));
+  }
 }
 
 void install_desktop_shortcut_once(const fs::path& app_data_dir) {
@@ -121,8 +150,13 @@ Result<bool> set_autostart(bool enable) {
     fs::remove(*path, ec);
     return false;
   }
+  auto launcher = paths::launcher_path();
+  const std::string exe = launcher ? launcher->string() : std::string(kFallbackExec);
+  const std::string icon = launcher ? desktop_icon_for(*launcher) : std::string(kIconName);
   fs::create_directories(path->parent_path(), ec);
-  if (auto st = write_text(*path, desktop_entry_text(exe_text(), true)); !st) return Err{st.error()};
+  if (auto st = write_text(*path, desktop_entry_text(exe, icon, DesktopEntryKind::kAutostart)); !st) {
+    return Err{st.error()};
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +37,20 @@ fs::path data_home() { return xdg("XDG_DATA_HOME").value_or(home() / ".local" / 
 fs::path config_home() { return xdg("XDG_CONFIG_HOME").value_or(home() / ".config"); }
 fs::path app_data_dir() { return data_home() / kAppId; }
 
+std::vector<fs::path> data_dirs() {
+  std::vector<fs::path> out;
+  const std::string list = env("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share");
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t colon = std::min(list.find(':', start), list.size());
+    const std::string item = list.substr(start, colon - start);
+    if (!item.empty() && item[0] == '/') out.emplace_back(item);
+    start = colon + 1;
+  }
+  if (out.empty()) out = {"/usr/local/share", "/usr/share"};
+  return out;
+}
+
 std::optional<fs::path> runtime_dir() {
   auto d = xdg("XDG_RUNTIME_DIR");
   if (!d) return std::nullopt;
@@ -45,8 +60,8 @@ std::optional<fs::path> runtime_dir() {
 }
 
 // An XDG user folder: the variable itself, else its line in user-dirs.dirs (such as
-// XDG_DESKTOP_DIR="$HOME/Skrivebord"), else the English default under the home folder.
-static fs::path user_dir(const std::string& name, const char* fallback) {
+// XDG_DESKTOP_DIR="$HOME/Skrivebord").
+static std::optional<fs::path> configured_user_dir(const std::string& name) {
   if (auto d = xdg(name.c_str())) return *d;
   std::ifstream in(config_home() / "user-dirs.dirs");
   std::string line;
@@ -57,14 +72,21 @@ static fs::path user_dir(const std::string& name, const char* fallback) {
     if (end == std::string::npos) break;
     std::string value = line.substr(prefix.size(), end - prefix.size());
     if (value.rfind("$HOME", 0) == 0) return home() / fs::path(value.substr(5)).relative_path();
-    if (!value.empty() && value[0] == '/') return value;
+    if (!value.empty() && value[0] == '/') return fs::path(value);
     break;
   }
-  return home() / fallback;
+  return std::nullopt;
 }
 
-fs::path downloads_dir() { return user_dir("XDG_DOWNLOAD_DIR", "Downloads"); }
-fs::path desktop_dir() { return user_dir("XDG_DESKTOP_DIR", "Desktop"); }
+fs::path downloads_dir() { return configured_user_dir("XDG_DOWNLOAD_DIR").value_or(home() / "Downloads"); }
+
+std::optional<fs::path> desktop_dir() {
+  auto d = configured_user_dir("XDG_DESKTOP_DIR");
+  std::error_code ec;
+  // "$HOME" alone means the user has no desktop folder of its own.
+  if (!d || !fs::is_directory(*d, ec) || fs::equivalent(*d, home(), ec)) return std::nullopt;
+  return d;
+}
 
 std::optional<fs::path> executable_path() {
   std::error_code ec;
@@ -99,6 +121,24 @@ std::optional<fs::path> executable_dir() {
   auto exe = executable_path();
   if (!exe || !exe->has_parent_path()) return std::nullopt;
   return exe->parent_path();
+}
+
+std::optional<fs::path> install_folder(const fs::path& exe) {
+  if (!exe.has_parent_path()) return std::nullopt;
+  const fs::path dir = exe.parent_path();
+  if (!dir.has_parent_path() || dir == dir.root_path()) return std::nullopt;
+  const fs::path link = dir.parent_path() / "current";
+  std::error_code ec;
+  if (!fs::is_symlink(link, ec)) return std::nullopt;
+  if (!fs::equivalent(link, dir, ec) || ec) return std::nullopt;
+  return dir.parent_path();
+}
+
+std::optional<fs::path> launcher_path() {
+  auto exe = executable_path();
+  if (!exe) return std::nullopt;
+  if (auto folder = install_folder(*exe)) return *folder / "current" / exe->filename();
+  return exe;
 }
 
 fs::path find_shipped(const fs::path& resource_dir, const std::string& name, const std::optional<fs::path>& exe_dir,

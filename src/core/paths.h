@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/result.h"
 
@@ -15,11 +16,24 @@ std::filesystem::path home();             // HOME, else USERPROFILE, else "."
 std::filesystem::path data_home();        // XDG_DATA_HOME, else ~/.local/share
 std::filesystem::path config_home();      // XDG_CONFIG_HOME, else ~/.config
 std::filesystem::path app_data_dir();     // data_home()/kAppId
+// XDG_DATA_DIRS (absolute entries only), else /usr/local/share and /usr/share.
+std::vector<std::filesystem::path> data_dirs();
 std::optional<std::filesystem::path> runtime_dir();  // XDG_RUNTIME_DIR when usable
 std::filesystem::path downloads_dir();    // XDG_DOWNLOAD_DIR, user-dirs.dirs, else ~/Downloads
-std::filesystem::path desktop_dir();      // XDG_DESKTOP_DIR, user-dirs.dirs, else ~/Desktop
+// The desktop folder only where the desktop has one: XDG_DESKTOP_DIR (the variable, else its
+// line in user-dirs.dirs) naming an existing folder.
+std::optional<std::filesystem::path> desktop_dir();
 std::optional<std::filesystem::path> executable_path();
 std::optional<std::filesystem::path> executable_dir();
+
+// The installer keeps every version in a folder of its own inside the installation folder and
+// points the link `current` at the one in use, so the running executable's real path names a
+// versioned folder. The installation folder of `exe`: its folder's parent when that holds
+// `current` pointing at the executable's folder; none for a copy the installer did not make.
+std::optional<std::filesystem::path> install_folder(const std::filesystem::path& exe);
+// The program as menus and autostart should start it: <installation folder>/current/<name>
+// for an installed copy (stays valid across updates), else the running executable itself.
+std::optional<std::filesystem::path> launcher_path();
 
 // Where a file or folder the program ships (the lexicon, the speech engine folder) is looked
 // for, in order: <resources>/resources/<name>, <resources>/<name>, ./resources/<name>, then

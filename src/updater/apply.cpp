@@ -12,6 +12,7 @@
 #include "updater/fetcher.h"
 #include "updater/signature.h"
 #include "updater/status.h"
+#include "updater/texts.h"
 
 namespace lumora::updater {
 
@@ -94,10 +95,11 @@ InstallerLauncher& system_installer_launcher() {
 }
 
 std::vector<std::string> installer_parameters(const std::optional<fs::path>& exe) {
-  if (!exe || !exe->has_parent_path()) return {"/S"};
-  std::string folder = exe->parent_path().string();
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return {"/S", "/D=" + folder};
+  const auto folder = program_folder(exe);
+  if (!folder) return {"--silent"};
+  std::string text = folder->string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return {"--silent", "--target=" + text};
 }
 
 Result<bool> apply_staged_update(const UpdaterConfig& config, InstallerLauncher& launcher,
@@ -118,7 +120,7 @@ Result<bool> apply_staged_update(const UpdaterConfig& config, InstallerLauncher&
 
   fs::path launch = staged;
   if (temp_dir) {
-    const fs::path copy = *temp_dir / ("Lumora-Setup-" + *version + ".exe");
+    const fs::path copy = *temp_dir / ("Lumora-Setup-" + *version + ".run");
     if (copy_exclusively(staged, copy)) {
       launch = copy;
       remove_quietly(dir / kStagedVersionFileName);
@@ -128,9 +130,13 @@ Result<bool> apply_staged_update(const UpdaterConfig& config, InstallerLauncher&
     }
   }
 
-  // The exact file that is started must carry the publisher's signature.
-  if (!verify_file_signature(launch, signature, config.publisher_key)) {
+  // The exact file that is started must carry the publisher's signature for this version
+  // from this feed.
+  const std::optional<std::string> sig = decode_signature(signature);
+  if (!sig || !config.feed_url ||
+      !verify_update_signature(launch, *sig, *version, *config.feed_url, config.publisher_key)) {
     remove_quietly(launch);
+    note_failed_check(rejected_installer_text(*version));
     return false;
   }
 
@@ -140,7 +146,8 @@ Result<bool> apply_staged_update(const UpdaterConfig& config, InstallerLauncher&
     if (!param_text.empty()) param_text += ' ';
     param_text += p;
   }
-  const bool system_folder = exe && exe->has_parent_path() && is_system_install_path(exe->parent_path());
+  const auto folder = program_folder(exe);
+  const bool system_folder = folder && is_system_install_path(*folder);
   if (system_folder) {
     if (launcher.shell_launch(launch, params, true)) return true;
   } else {

@@ -12,6 +12,7 @@
 #include "updater/manifest.h"
 #include "updater/signature.h"
 #include "updater/status.h"
+#include "updater/texts.h"
 #include "updater/version.h"
 
 namespace lumora::updater {
@@ -65,32 +66,49 @@ void remove_stale_parts(const fs::path& dir) {
   }
 }
 
+struct StageFailure {
+  std::string reason;
+  bool link_rejected = true;  // false: the link is fine, only the download failed
+};
+
 // Download, check the signature, and only then move installer, signature and version text
 // into the staging folder. Nothing half-done ever stands under the staged names.
-void stage_installer(const UpdaterConfig& config, Fetcher& fetcher, const std::string& link,
-                     const fs::path& dir, const std::string& version) {
+std::optional<StageFailure> stage_installer(const UpdaterConfig& config, Fetcher& fetcher, const std::string& link,
+                                            const fs::path& dir, const std::string& version) {
+  if (config.publisher_key.empty()) return StageFailure{no_key_text()};
+  if (!url_allowed(link, config.net)) return StageFailure{link_not_https_text(version)};
   std::error_code ec;
   fs::create_directories(dir, ec);
   remove_stale_parts(dir);
-  if (!url_allowed(link, config.net)) return;
   auto part = make_temp_file(dir, kInstallerFileName);
-  if (!part) return;
+  if (!part) return StageFailure{staging_failed_text(version), false};
+  std::optional<StageFailure> failure;
   bool staged = false;
-  if (fetcher.download_file(link, *part, kInstallerMaxTime)) {
+  if (!fetcher.download_file(link, *part, kInstallerMaxTime)) {
+    failure = StageFailure{download_failed_text(version), false};
+  } else {
     auto sig_text = fetcher.fetch_text(signature_url(link), kSignatureMaxTime, kSignatureMaxBytes);
     auto sig = sig_text ? decode_signature(sig_text.value()) : std::nullopt;
-    if (sig && verify_file_signature(*part, *sig, config.publisher_key)) {
+    if (!sig) {
+      failure = StageFailure{signature_missing_text(version)};
+    } else if (!verify_update_signature(*part, *sig, version, config.feed_url.value_or(""), config.publisher_key)) {
+      failure = StageFailure{rejected_installer_text(version)};
+    } else {
       ::chmod(part->c_str(), 0700);
-      // The staged files change only while no installer is being started from them.
-      TargetLock files_lock((dir / kInstallerFileName).string());
-      if (write_file_atomically(dir / kSignatureFileName, *sig)) {
-        fs::rename(*part, dir / kInstallerFileName, ec);
-        staged = !ec;
+      {
+        // The staged files change only while no installer is being started from them.
+        TargetLock files_lock((dir / kInstallerFileName).string());
+        if (write_file_atomically(dir / kSignatureFileName, *sig)) {
+          fs::rename(*part, dir / kInstallerFileName, ec);
+          staged = !ec;
+        }
+        if (staged) (void)write_file_atomically(dir / kStagedVersionFileName, version);
       }
-      if (staged) (void)write_file_atomically(dir / kStagedVersionFileName, version);
+      if (!staged) failure = StageFailure{staging_failed_text(version), false};
     }
   }
   if (!staged) remove_quietly(*part);
+  return failure;
 }
 
 }  // namespace
@@ -105,17 +123,28 @@ std::string signature_url(std::string_view link) {
 
 UpdateStatus check_for_updates(const UpdaterConfig& config, Fetcher& fetcher, const std::optional<fs::path>& exe,
                                const fs::path& app_data_dir, bool seb_detected) {
-  auto on_disk = [&] { return get_update_status(app_data_dir, exe); };
-  if (seb_detected || !config.feed_url || !url_allowed(*config.feed_url, config.net)) return on_disk();
+  if (seb_detected) return get_update_status(app_data_dir, exe);
+  // A check that could not be made answers the on-disk status with the reason kept for the
+  // panel; the download page stands in for any link a rejected feed may have named.
+  auto failed = [&](const std::string& reason) {
+    UpdateStatus s = get_update_status(app_data_dir, exe);
+    s.release_notes = reason;
+    s.download_url = config.download_page_url;
+    store_update_status(s);
+    return s;
+  };
+  if (!config.feed_url) return failed(no_feed_text());
+  const std::string& feed = *config.feed_url;
+  if (!url_allowed(feed, config.net)) return failed(feed_not_https_text());
 
   Result<std::string> body = Err{""};
   {
-    TargetLock feed_lock("feed " + *config.feed_url);
-    body = fetcher.fetch_text(*config.feed_url, kFeedMaxTime, kFeedMaxBytes);
+    TargetLock feed_lock("feed " + feed);
+    body = fetcher.fetch_text(feed, kFeedMaxTime, kFeedMaxBytes);
   }
-  if (!body || body.value().empty()) return on_disk();
-  auto manifest = parse_manifest(body.value());
-  if (!manifest) return on_disk();
+  if (!body) return failed(feed_unreachable_text(feed));
+  auto manifest = body.value().empty() ? std::nullopt : parse_manifest(body.value());
+  if (!manifest) return failed(feed_invalid_text(feed));
 
   const bool portable = is_portable_install(exe);
   const std::string& latest = manifest->version;
@@ -132,12 +161,19 @@ UpdateStatus check_for_updates(const UpdaterConfig& config, Fetcher& fetcher, co
     result.update_available = true;
     if (!portable) {
       const fs::path dir = staging_dir(app_data_dir);
-      // One download of the installer at a time; starting a staged one need not wait for it.
-      TargetLock download_lock("download " + (dir / kInstallerFileName).string());
-      const auto staged = staged_update_version(app_data_dir);
-      if (staged != latest && link) stage_installer(config, fetcher, *link, dir, latest);
-      result.staged_version = staged_update_version(app_data_dir);
+      std::optional<StageFailure> failure;
+      {
+        // One download of the installer at a time; starting a staged one need not wait for it.
+        TargetLock download_lock("download " + (dir / kInstallerFileName).string());
+        const auto staged = staged_update_version(app_data_dir);
+        if (staged != latest && link) failure = stage_installer(config, fetcher, *link, dir, latest);
+        result.staged_version = staged_update_version(app_data_dir);
+      }
       result.ready_to_install = result.staged_version.has_value();
+      if (failure) {
+        result.release_notes = failure->reason;
+        if (failure->link_rejected) result.download_url = config.download_page_url;
+      }
     }
   }
   store_update_status(result);

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "updater/apply.h"
 #include "updater/check.h"
+#include "updater/config.h"
 #include "updater/status.h"
 #include "updater/supervisor.h"
 
@@ -22,9 +23,12 @@ std::optional<fs::path> private_temp() {
 }
 
 [[noreturn]] void run_update_supervisor(App& app, fs::path data_dir) {
+  // Tests run the supervisor's clock faster; its sleeps shrink by the same factor.
+  const int scale = supervisor_time_scale();
+  const auto started = std::chrono::steady_clock::now();
   SupervisorPorts ports;
   ports.app = &app;
-  ports.now = [] { return std::chrono::steady_clock::now(); };
+  ports.now = [scale, started] { return started + (std::chrono::steady_clock::now() - started) * scale; };
   ports.detect_exam_browser = [] { return exam::detect_safe_exam_browser(); };
   ports.check_for_updates = [data_dir] {
     AppState snapshot;
@@ -39,7 +43,7 @@ std::optional<fs::path> private_temp() {
 
   SupervisorState state = supervisor_start(ports);
   while (true) {
-    std::this_thread::sleep_for(kSupervisorTick);
+    std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::milliseconds>(kSupervisorTick) / scale);
     if (supervisor_pass(state, ports) == PassOutcome::kInstallerStarted) app.exit_process(0);
   }
 }

@@ -1,5 +1,6 @@
 #include "updater/config.h"
 
+#include <charconv>
 #include <mutex>
 
 #include "core/settings.h"
@@ -31,9 +32,21 @@ UpdaterConfig config_from_settings() {
     std::lock_guard<std::mutex> l(g_key_mutex);
     c.publisher_key = g_key_override ? *g_key_override : built_in_publisher_key();
   }
+  if (c.publisher_key.empty() && built_in_publisher_key().empty()) {
+    c.publisher_key = text_setting(kTestPublicKeySetting).value_or("");
+  }
   c.net.allow_loopback = text_setting(kTestLoopbackSetting) == std::optional<std::string>("1");
   c.net.ca_file = text_setting(kTestCaFileSetting);
   return c;
+}
+
+int supervisor_time_scale() {
+  const auto text = text_setting(kTestTimeScaleSetting);
+  int scale = 1;
+  if (!text) return scale;
+  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), scale);
+  if (ec != std::errc() || end != text->data() + text->size() || scale < 1 || scale > 1000) return 1;
+  return scale;
 }
 
 void override_publisher_key(std::string hex) {

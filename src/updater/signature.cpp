@@ -1,11 +1,11 @@
 #include "updater/signature.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
 #include <openssl/evp.h>
@@ -31,38 +31,22 @@ std::optional<std::array<unsigned char, 32>> decode_key_hex(std::string_view hex
   return key;
 }
 
-// The whole file, mapped read-only (an installer can be large).
-class MappedFile {
- public:
-  explicit MappedFile(const std::filesystem::path& p) {
-    fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    size_ = static_cast<std::size_t>(st.st_size);
-    if (size_ == 0) {
-      ok_ = true;
-      return;
-    }
-    void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (m == MAP_FAILED) return;
-    data_ = static_cast<const unsigned char*>(m);
-    ok_ = true;
-  }
-  ~MappedFile() {
-    if (data_) ::munmap(const_cast<unsigned char*>(data_), size_);
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool ok() const { return ok_; }
-  const unsigned char* data() const { return data_ ? data_ : reinterpret_cast<const unsigned char*>(""); }
-  std::size_t size() const { return size_; }
+// A statement line must not be able to carry a second line.
+bool one_line(std::string_view text) {
+  return !text.empty() && text.find_first_of("\r\n") == std::string_view::npos;
+}
 
- private:
-  int fd_ = -1;
-  const unsigned char* data_ = nullptr;
-  std::size_t size_ = 0;
-  bool ok_ = false;
-};
+bool verify_ed25519(std::string_view message, std::string_view signature, std::string_view public_key_hex) {
+  const auto key_bytes = decode_key_hex(public_key_hex);
+  if (!key_bytes || signature.size() != 64) return false;
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key_bytes->data(), key_bytes->size()), EVP_PKEY_free);
+  if (!key) return false;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
+  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                          reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+}
 
 }  // namespace
 
@@ -85,20 +69,54 @@ std::optional<std::string> decode_signature(std::string_view content) {
   return std::string(reinterpret_cast<const char*>(out), 64);
 }
 
-bool verify_file_signature(const std::filesystem::path& file, std::string_view signature,
-                           std::string_view public_key_hex) {
-  const auto key_bytes = decode_key_hex(public_key_hex);
-  if (!key_bytes || signature.size() != 64) return false;
-  MappedFile mapped(file);
-  if (!mapped.ok()) return false;
-
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key_bytes->data(), key_bytes->size()), EVP_PKEY_free);
-  if (!key) return false;
+std::optional<std::string> file_sha256_hex(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
-  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                          mapped.data(), mapped.size()) == 1;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ctx &&
+            EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
+  static thread_local std::array<char, 1 << 16> buf;
+  while (ok) {
+    const ssize_t got = ::read(fd, buf.data(), buf.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    ok = EVP_DigestUpdate(ctx.get(), buf.data(), static_cast<std::size_t>(got)) == 1;
+  }
+  ::close(fd);
+  unsigned char digest[32];
+  unsigned int len = 0;
+  if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &len) != 1 || len != sizeof digest) return std::nullopt;
+  static const char* digits = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : digest) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
+std::string update_statement(std::string_view version, std::string_view feed_url, std::string_view sha256_hex) {
+  std::string s = "lumora-update-v1\nversion=";
+  s.append(version);
+  s += "\nfeed=";
+  s.append(feed_url);
+  s += "\nsha256=";
+  s.append(sha256_hex);
+  s += '\n';
+  return s;
+}
+
+bool verify_update_signature(const std::filesystem::path& file, std::string_view signature, std::string_view version,
+                             std::string_view feed_url, std::string_view public_key_hex) {
+  if (!one_line(version) || !one_line(feed_url)) return false;
+  if (!decode_key_hex(public_key_hex) || signature.size() != 64) return false;
+  const auto hash = file_sha256_hex(file);
+  if (!hash) return false;
+  return verify_ed25519(update_statement(version, feed_url, *hash), signature, public_key_hex);
 }
 
 }  // namespace lumora::updater

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/paths.h"
 #include "core/unicode.h"
 #include "updater/version.h"
 
@@ -54,19 +55,28 @@ std::optional<std::string> staged_update_version(const fs::path& app_data_dir) {
 }
 
 bool is_system_install_path(const fs::path& path) {
-  const std::string lowered = unicode::to_lower(path.string());
-  return lowered.find("program files") != std::string::npos || lowered.rfind("/usr/", 0) == 0 ||
-         lowered.rfind("/opt/", 0) == 0;
+  const std::string p = path.lexically_normal().string();
+  for (const char* root : {"/opt", "/usr"}) {
+    const std::string r = root;
+    if (p == r || p.rfind(r + "/", 0) == 0) return true;
+  }
+  return false;
+}
+
+std::optional<fs::path> program_folder(const std::optional<fs::path>& exe) {
+  if (!exe || !exe->has_parent_path()) return std::nullopt;
+  if (auto installed = paths::install_folder(*exe)) return installed;
+  return exe->parent_path();
 }
 
 bool is_portable_install(const std::optional<fs::path>& exe) {
   if (!exe || exe->empty()) return false;
   const fs::path folder = exe->parent_path();
   if (folder.empty()) return false;
-  const bool marked = file_exists(folder / "Start-Lumora.cmd") || file_exists(folder / "resources" / "lumora_seed.db");
+  const bool marked = file_exists(folder / kPortableMarkerName) || file_exists(folder / "CMakeCache.txt");
   if (!marked) return false;
-  const std::string lowered = unicode::to_lower(exe->string());
-  return !is_system_install_path(*exe) && lowered.find("programs\\lumora") == std::string::npos;
+  // A copy the installer made, or one in a system folder, is never portable.
+  return !paths::install_folder(*exe) && !is_system_install_path(folder);
 }
 
 UpdateStatus initial_update_status() {
@@ -84,6 +94,12 @@ UpdateStatus read_update_status() {
 void store_update_status(const UpdateStatus& status) {
   std::lock_guard<std::mutex> l(cell().mutex);
   cell().status = status;
+}
+
+UpdateStatus note_failed_check(const std::string& reason) {
+  std::lock_guard<std::mutex> l(cell().mutex);
+  cell().status.release_notes = reason;
+  return cell().status;
 }
 
 UpdateStatus get_update_status(const fs::path& app_data_dir, const std::optional<fs::path>& exe) {

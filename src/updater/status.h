@@ -10,10 +10,13 @@
 
 namespace lumora::updater {
 
-inline constexpr const char* kInstallerFileName = "Lumora-Update-Setup.exe";
+inline constexpr const char* kInstallerFileName = "Lumora-Update-Setup.run";
 inline constexpr const char* kStagedVersionFileName = "staged_version.txt";
 // The publisher's signature over the staged installer; it travels with it.
-inline constexpr const char* kSignatureFileName = "Lumora-Update-Setup.exe.sig";
+inline constexpr const char* kSignatureFileName = "Lumora-Update-Setup.run.sig";
+// A copy on a stick or in a folder of its own is marked portable by this file beside the
+// executable; a build tree (CMakeCache.txt beside it) counts as portable too.
+inline constexpr const char* kPortableMarkerName = "PORTABLE";
 
 std::filesystem::path staging_dir(const std::filesystem::path& app_data_dir);
 
@@ -23,13 +26,20 @@ std::optional<std::string> staged_update_version(const std::filesystem::path& ap
 
 // `exe`: the running executable (none when unknown).
 bool is_portable_install(const std::optional<std::filesystem::path>& exe);
-// A path where the system installs programs (they are never portable and update elevated).
+// A path where the system installs programs (/opt, /usr): such copies are never portable and
+// update with the administrator's rights.
 bool is_system_install_path(const std::filesystem::path& path);
+// The program's own folder: the installation folder for a copy the installer made, else the
+// executable's folder; none when unknown.
+std::optional<std::filesystem::path> program_folder(const std::optional<std::filesystem::path>& exe);
 
 // The record every start begins with.
 UpdateStatus initial_update_status();
 UpdateStatus read_update_status();
 void store_update_status(const UpdateStatus& status);
+
+// Keeps `reason` (texts.h) in the record's notes for the update panel, and answers a copy.
+UpdateStatus note_failed_check(const std::string& reason);
 
 // Refreshes the record from the disk (never the network) and answers a copy.
 UpdateStatus get_update_status(const std::filesystem::path& app_data_dir,

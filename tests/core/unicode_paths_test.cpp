@@ -59,7 +59,7 @@ class EnvSandbox : public ::testing::Test {
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("lumora-env-" + std::to_string(::getpid()));
     fs::create_directories(root_);
-    for (const char* n : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DESKTOP_DIR",
+    for (const char* n : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DESKTOP_DIR", "XDG_DATA_DIRS",
                           "TMPDIR", "LUMORA_EXAM_GUARD_PIN"}) {
       const char* v = std::getenv(n);
       saved_.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
@@ -79,7 +79,10 @@ TEST_F(EnvSandbox, FoldersFollowXdgAndFallBackToHome) {
   EXPECT_EQ(paths::data_home(), root_ / ".local/share");
   EXPECT_EQ(paths::config_home(), root_ / ".config");
   EXPECT_EQ(paths::downloads_dir(), root_ / "Downloads");
-  EXPECT_EQ(paths::desktop_dir(), root_ / "Desktop");
+  // No desktop folder unless one is named and there.
+  EXPECT_EQ(paths::desktop_dir(), std::nullopt);
+  fs::create_directories(root_ / "Desktop");
+  EXPECT_EQ(paths::desktop_dir(), std::nullopt);
   setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
   EXPECT_EQ(paths::app_data_dir(), root_ / "data" / paths::kAppId);
@@ -87,7 +90,34 @@ TEST_F(EnvSandbox, FoldersFollowXdgAndFallBackToHome) {
 
   fs::create_directories(root_ / ".config");
   std::ofstream(root_ / ".config/user-dirs.dirs") << "# comment\nXDG_DESKTOP_DIR=\"$HOME/Skrivebord\"\n";
+  EXPECT_EQ(paths::desktop_dir(), std::nullopt);
+  fs::create_directories(root_ / "Skrivebord");
   EXPECT_EQ(paths::desktop_dir(), root_ / "Skrivebord");
+  // A desktop folder set to the home folder itself means none.
+  std::ofstream(root_ / ".config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/\"\n";
+  EXPECT_EQ(paths::desktop_dir(), std::nullopt);
+  setenv("XDG_DESKTOP_DIR", (root_ / "Desktop").c_str(), 1);
+  EXPECT_EQ(paths::desktop_dir(), root_ / "Desktop");
+
+  EXPECT_EQ(paths::data_dirs(), (std::vector<fs::path>{"/usr/local/share", "/usr/share"}));
+  setenv("XDG_DATA_DIRS", "/a::relative:/b/", 1);
+  EXPECT_EQ(paths::data_dirs(), (std::vector<fs::path>{"/a", "/b/"}));
+  unsetenv("XDG_DATA_DIRS");
+}
+
+TEST_F(EnvSandbox, InstallFolderOfAVersionedCopy) {
+  const fs::path app = root_ / "app";
+  fs::create_directories(app / "1.2.76.AbC123");
+  fs::create_directories(app / "1.2.75.XyZ789");
+  EXPECT_EQ(paths::install_folder(app / "1.2.76.AbC123" / "lumora"), std::nullopt);
+  fs::create_directory_symlink("1.2.76.AbC123", app / "current");
+  EXPECT_EQ(paths::install_folder(app / "1.2.76.AbC123" / "lumora"), app);
+  EXPECT_EQ(paths::install_folder(app / "1.2.75.XyZ789" / "lumora"), std::nullopt);
+  EXPECT_EQ(paths::install_folder("/lumora"), std::nullopt);
+  EXPECT_EQ(paths::install_folder("lumora"), std::nullopt);
+  // A plain folder called current is not the installer's link.
+  fs::create_directories(root_ / "x" / "current");
+  EXPECT_EQ(paths::install_folder(root_ / "x" / "current" / "lumora"), std::nullopt);
 }
 
 TEST_F(EnvSandbox, PrivateTempFolderIsOursAlone) {

@@ -38,13 +38,20 @@ check "ok $seb" get_exam_status
 check 'err "Kan ikke deaktivere Eksamensmodus mens Safe Exam Browser (SEB) kjører."' toggle_exam_mode '{"enable":false,"pin":"8603"}'
 kill "$seb_pid"; wait "$seb_pid" 2>/dev/null; seb_pid=""
 
-# Update status from the disk; no feed address means no network.
+# Update status from the disk; no feed address means no network, and the status says so.
 mkdir -p "$work/data/updates/staged"
-printf 'x' > "$work/data/updates/staged/Lumora-Update-Setup.exe"
+printf 'x' > "$work/data/updates/staged/Lumora-Update-Setup.run"
 printf '1.2.77' > "$work/data/updates/staged/staged_version.txt"
+# The build tree is a portable copy: it never stages or applies an update.
+check 'ok {"currentVersion":"1.2.76","latestVersion":"1.2.76","updateAvailable":false,"readyToInstall":false,"stagedVersion":null,"releaseNotes":null,"downloadUrl":null,"isPortable":true}' get_update_status
+check 'ok false' apply_staged_update_now
+# The same program outside the build tree.
+mkdir -p "$work/bin"
+cp "$tool" "$work/bin/lumora-invoke"
+tool="$work/bin/lumora-invoke"
 staged='{"currentVersion":"1.2.76","latestVersion":"1.2.77","updateAvailable":true,"readyToInstall":true,"stagedVersion":"1.2.77","releaseNotes":null,"downloadUrl":null,"isPortable":false}'
 check "ok $staged" get_update_status
-check "ok $staged" check_for_updates_now
+check "ok ${staged/\"releaseNotes\":null/\"releaseNotes\":\"Oppdatering feilet: ingen adresse til oppdateringstjenesten er satt opp.\"}" check_for_updates_now
 # Staged without the publisher's signature: nothing starts, the program keeps running.
 check 'ok false' apply_staged_update_now
 

@@ -17,6 +17,7 @@
 #include "updater/check.h"
 #include "updater/commands.h"
 #include "updater/config.h"
+#include "updater/signature.h"
 #include "updater/status.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +64,8 @@ class LoopbackTest : public ::testing::Test {
         .set("LUMORA_UPDATE_FEED_URL", https_->base() + "/lumora/version.json")
         .set("LUMORA_DOWNLOAD_PAGE_URL", https_->base() + "/lumora/")
         .set("LUMORA_UPDATE_TEST_CA_FILE", (work_->path() / "cert.pem").string())
-        .unset("LUMORA_UPDATE_TEST_LOOPBACK");
+        .unset("LUMORA_UPDATE_TEST_LOOPBACK")
+        .unset("LUMORA_UPDATE_TEST_PUBLIC_KEY");
     override_publisher_key(key.public_hex());
   }
   void TearDown() override {
@@ -74,12 +76,14 @@ class LoopbackTest : public ::testing::Test {
   static fs::path www() { return work_->path() / "www"; }
   NetPolicy trusted() const { return NetPolicy{false, (work_->path() / "cert.pem").string()}; }
 
+  std::string feed() const { return https_->base() + "/lumora/version.json"; }
+
   // Publishes a signed installer script and a feed naming it.
   fs::path publish(const std::string& version) {
     const fs::path record = data.path() / "installer-args.txt";
     const std::string script = lumora::test::recording_installer(record);
     write_file(www() / "lumora" / "Lumora-Setup.sh", script);
-    write_file(www() / "lumora" / "Lumora-Setup.sh.sig", TestKey::base64(key.sign(script)) + "\n");
+    write_file(www() / "lumora" / "Lumora-Setup.sh.sig", TestKey::base64(key.sign_update(script, version, feed())) + "\n");
     write_file(www() / "lumora" / "version.json",
                "{\"version\":\"" + version + "\",\"notes\":\"Nytt i " + version +
                    "\",\"winInstallerUrl\":\"" + https_->base() + "/redirect/" + https_->base() +
@@ -180,9 +184,9 @@ TEST_F(LoopbackTest, FeedDownloadVerifyStageApply) {
   const auto args = wait_for(record);
   ASSERT_TRUE(args);
   const fs::path exe_dir = fs::read_symlink("/proc/self/exe").parent_path();
-  EXPECT_EQ(*args, "/S\n/D=" + exe_dir.string() + "\n");
+  EXPECT_EQ(*args, "--silent\n--target=" + exe_dir.string() + "\n");
   EXPECT_FALSE(fs::exists(staging_dir(data.path())));
-  EXPECT_TRUE(fs::exists(runtime_dir / "lumora" / "Lumora-Setup-1.2.77.exe"));
+  EXPECT_TRUE(fs::exists(runtime_dir / "lumora" / "Lumora-Setup-1.2.77.run"));
   EXPECT_EQ(fs::status(runtime_dir / "lumora").permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
@@ -192,6 +196,22 @@ TEST_F(LoopbackTest, ExamBrowserMeansNoNetwork) {
   ASSERT_TRUE(s.ok());
   EXPECT_FALSE(s.value().update_available);
   EXPECT_FALSE(fs::exists(staging_dir(data.path())));
+}
+
+// A build without a key of its own trusts the test key of the settings (the end-to-end test
+// starts the real program so); one with a key never does.
+TEST_F(LoopbackTest, TestKeyFromTheSettings) {
+  publish("1.2.77");
+  override_publisher_key("");
+  env.set("LUMORA_UPDATE_TEST_PUBLIC_KEY", key.public_hex());
+  if (!built_in_publisher_key().empty()) {
+    EXPECT_EQ(config_from_settings().publisher_key, built_in_publisher_key());
+    return;
+  }
+  EXPECT_EQ(config_from_settings().publisher_key, key.public_hex());
+  auto s = check_now();
+  ASSERT_TRUE(s.ok());
+  EXPECT_TRUE(s.value().ready_to_install);
 }
 
 TEST_F(LoopbackTest, InstallerSignedByAnotherKeyIsDropped) {
@@ -235,6 +255,6 @@ TEST_F(LoopbackTest, ApplyCommandEndsTheProcessAfterTheStart) {
       ::testing::ExitedWithCode(0), "");
   const auto args = wait_for(record);
   ASSERT_TRUE(args);
-  EXPECT_EQ(args->substr(0, 3), "/S\n");
+  EXPECT_EQ(args->substr(0, 9), "--silent\n");
   EXPECT_FALSE(fs::exists(staging_dir(data.path())));
 }

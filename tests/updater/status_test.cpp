@@ -64,12 +64,11 @@ TEST_F(UpdateStatusTest, PortableDetection) {
     bool expected;
   };
   const Case cases[] = {
-      {"usb stick with start script", "E/Lumora", "Start-Lumora.cmd", true},
-      {"lexicon beside it", "E/Lumora", "resources/lumora_seed.db", true},
-      {"no marker", "E/Lumora", nullptr, false},
-      {"under Program Files", "C/Program Files/Lumora", "Start-Lumora.cmd", false},
-      {"under PROGRAM FILES", "C/PROGRAM FILES (x86)/Lumora", "Start-Lumora.cmd", false},
-      {"per-user programs folder", "AppData\\Local\\Programs\\Lumora", "Start-Lumora.cmd", false},
+      {"usb stick with the marker", "media/elev/PENN/Lumora", kPortableMarkerName, true},
+      {"a build tree", "src/lumora/build", "CMakeCache.txt", true},
+      {"no marker", "media/elev/PENN/Lumora", nullptr, false},
+      {"only the lexicon beside it", "home/elev/Lumora", "resources/lumora_seed.db", false},
+      {"the old start script", "media/elev/PENN/Lumora", "Start-Lumora.cmd", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,9 +80,26 @@ TEST_F(UpdateStatusTest, PortableDetection) {
   }
   EXPECT_FALSE(is_portable_install(std::nullopt));
   EXPECT_FALSE(is_portable_install(fs::path("lumora")));
-  EXPECT_TRUE(is_system_install_path("/usr/lib/lumora"));
-  EXPECT_TRUE(is_system_install_path("/opt/lumora"));
-  EXPECT_FALSE(is_system_install_path("/home/elev/usr/lumora"));
+
+  // A copy the installer made is never portable, whatever lies beside it.
+  TempDir d;
+  const fs::path version = d.path() / "app" / "1.2.76.AbC123";
+  write_file(version / kPortableMarkerName, "");
+  fs::create_directory_symlink("1.2.76.AbC123", d.path() / "app" / "current");
+  EXPECT_FALSE(is_portable_install(version / "lumora"));
+
+  struct SystemCase {
+    const char* path;
+    bool system;
+  };
+  const SystemCase system_cases[] = {
+      {"/usr/lib/lumora", true}, {"/opt/lumora", true},          {"/opt", true},
+      {"/usr/../opt/lumora", true}, {"/home/elev/usr/lumora", false}, {"/optikk/lumora", false},
+      {"/home/elev/.local/share/lumora/app", false},
+  };
+  for (const auto& c : system_cases) EXPECT_EQ(is_system_install_path(c.path), c.system) << c.path;
+  // Marked portable but in a system folder: installed.
+  EXPECT_FALSE(is_portable_install(fs::path("/usr/lib/lumora/lumora")));
 }
 
 TEST_F(UpdateStatusTest, RefreshOverlaysTheStagedInstaller) {
@@ -115,7 +131,7 @@ TEST_F(UpdateStatusTest, RefreshOverlaysTheStagedInstaller) {
 
 TEST_F(UpdateStatusTest, PortableNeverReportsStaged) {
   const fs::path folder = data.path() / "stick";
-  write_file(folder / "Start-Lumora.cmd", "x");
+  write_file(folder / kPortableMarkerName, "");
   stage(data.path(), "1.2.77");
   auto s = get_update_status(data.path(), folder / "lumora");
   EXPECT_TRUE(s.is_portable);

@@ -99,6 +99,20 @@ class TestKey {
     return std::string(reinterpret_cast<const char*>(sig), len);
   }
 
+  // The publisher's signature of an installer with this content, offered as `version` on `feed`.
+  std::string sign_update(std::string_view content, std::string_view version, std::string_view feed) const {
+    unsigned char digest[32];
+    unsigned int len = 0;
+    EVP_Digest(content.data(), content.size(), digest, &len, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned char c : digest) {
+      hex += "0123456789abcdef"[c >> 4];
+      hex += "0123456789abcdef"[c & 15];
+    }
+    return sign("lumora-update-v1\nversion=" + std::string(version) + "\nfeed=" + std::string(feed) +
+                "\nsha256=" + hex + "\n");
+  }
+
   static std::string base64(std::string_view raw) {
     std::string out(4 * ((raw.size() + 2) / 3) + 1, '\0');
     int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),

@@ -7,6 +7,7 @@ import { applyStagedUpdateNow, checkForUpdatesNow, openExternalUrl } from '../..
 import { APP_VERSION } from '../../config';
 import type { UpdateStatus } from '../../types';
 import {
+  checkFailureMessage,
   checkResultMessage,
   manualDownloadLabel,
   manualDownloadUrl,
@@ -31,7 +32,9 @@ const buttonClass =
 export function UpdatePanel({ updStatus, onStatus }: UpdatePanelProps) {
   const [checking, setChecking] = useState(false);
   const [updating, setUpdating] = useState(false);
-  const [message, setMessage] = useState<UpdateMessage | null>(null);
+  // Until the first action the panel shows why the last check failed, if it did.
+  const [message, setMessage] = useState<UpdateMessage | null | undefined>(undefined);
+  const shown = message === undefined ? checkFailureMessage(updStatus) : message;
   const busy = checking || updating;
   const current = updStatus?.currentVersion ?? APP_VERSION;
   const latest = updStatus?.latestVersion ?? APP_VERSION;
@@ -47,7 +50,12 @@ export function UpdatePanel({ updStatus, onStatus }: UpdatePanelProps) {
         onStatus(status);
       }
       if (!status.readyToInstall) {
-        setMessage({ kind: 'error', text: 'Kunne ikke klargjøre oppdatering automatisk. Prøv manuell nedlasting.' });
+        setMessage(
+          checkFailureMessage(status) ?? {
+            kind: 'error',
+            text: 'Kunne ikke klargjøre oppdatering automatisk. Prøv manuell nedlasting.',
+          },
+        );
         return;
       }
       setMessage({ kind: 'success', text: 'Installerer og starter Lumora på nytt...' });
@@ -110,14 +118,14 @@ export function UpdatePanel({ updStatus, onStatus }: UpdatePanelProps) {
         </button>
       </div>
       <div role="status" aria-live="polite">
-        {message && (
-          <p className={`flex items-center gap-2 rounded-lg px-3 py-2 text-sm font-semibold ${MESSAGE_STYLE[message.kind]}`}>
-            {message.kind === 'error' ? (
+        {shown && (
+          <p className={`flex items-center gap-2 rounded-lg px-3 py-2 text-sm font-semibold ${MESSAGE_STYLE[shown.kind]}`}>
+            {shown.kind === 'error' ? (
               <CircleAlert size={16} aria-hidden />
-            ) : message.kind === 'success' ? (
+            ) : shown.kind === 'success' ? (
               <CircleCheck size={16} aria-hidden />
             ) : null}
-            {message.text}
+            {shown.text}
           </p>
         )}
       </div>

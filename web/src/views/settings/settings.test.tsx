@@ -156,6 +156,12 @@ describe('update texts', () => {
     [{ updateAvailable: true }, 'info', 'Ny versjon v1.3.0 er tilgjengelig! Klikk «Oppdater nå».'],
     [{ isPortable: true }, 'success', 'Du har den nyeste versjonen (v1.2.76).'],
     [{}, 'success', 'Du har den nyeste versjonen (v1.2.76).'],
+    [{ releaseNotes: 'Raskere ordbok' }, 'success', 'Du har den nyeste versjonen (v1.2.76).'],
+    // A failed check is never reported as "no update": it says why.
+    [{ releaseNotes: 'Oppdatering feilet: fikk ikke hentet oppdateringsinformasjonen fra https://x.example/lumora/version.json.' },
+      'error', 'Oppdatering feilet: fikk ikke hentet oppdateringsinformasjonen fra https://x.example/lumora/version.json.'],
+    [{ updateAvailable: true, releaseNotes: 'Oppdatering feilet: installasjonsfilen for v1.3.0 er forkastet.' },
+      'error', 'Oppdatering feilet: installasjonsfilen for v1.3.0 er forkastet.'],
   ] as const)('after a check of %o: %s "%s"', (over, kind, text) => {
     expect(checkResultMessage(status({ latestVersion: '1.3.0', ...over }))).toEqual({ kind, text });
   });
@@ -262,6 +268,18 @@ describe('update panel', () => {
     expect(messageText()).toBe('Laster ned oppdatering (v1.3.0)...');
     await act(async () => answer.resolve(status({ updateAvailable: true, latestVersion: '1.3.0' })));
     expect(messageText()).toBe('Kunne ikke klargjøre oppdatering automatisk. Prøv manuell nedlasting.');
+    expect(fake.named('apply_staged_update_now')).toHaveLength(0);
+  });
+
+  it('says why the last check failed as soon as it opens, and after a failed download', async () => {
+    const why = 'Oppdatering feilet: installasjonsfilen for v1.3.0 har ingen gyldig signatur fra Lumora for denne versjonen, og ble forkastet.';
+    const rejected = status({ updateAvailable: true, latestVersion: '1.3.0', releaseNotes: why });
+    const fake = installFakeBridge({ check_for_updates_now: () => rejected });
+    renderPanel(fake, rejected);
+    expect(messageText()).toBe(why);
+    fireEvent.click(screen.getByRole('button', { name: 'Oppdater nå til v1.3.0' }));
+    await waitFor(() => expect(fake.named('check_for_updates_now')).toHaveLength(1));
+    await waitFor(() => expect(messageText()).toBe(why));
     expect(fake.named('apply_staged_update_now')).toHaveLength(0);
   });
 

@@ -44,8 +44,21 @@ export function manualDownloadUrl(status: UpdateStatus): string {
   return DOWNLOAD_PAGE_URL;
 }
 
-/** What a finished check tells, in order of priority. */
+/**
+ * Why the last check found no usable update, when it failed: the native side keeps the reason in
+ * the status's notes, beginning with this text.
+ */
+export const CHECK_FAILED_PREFIX = 'Oppdatering feilet: ';
+
+export function checkFailureMessage(status: UpdateStatus | undefined): UpdateMessage | null {
+  const notes = status?.releaseNotes;
+  return notes?.startsWith(CHECK_FAILED_PREFIX) ? { kind: 'error', text: notes } : null;
+}
+
+/** What a finished check tells, in order of priority; a failed check says why. */
 export function checkResultMessage(status: UpdateStatus): UpdateMessage {
+  const failed = checkFailureMessage(status);
+  if (failed) return failed;
   const v = status.latestVersion;
   if (status.isPortable && status.updateAvailable) {
     return { kind: 'info', text: `Ny portabel versjon v${v} er tilgjengelig for nedlasting.` };
