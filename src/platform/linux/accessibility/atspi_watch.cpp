@@ -16,16 +16,25 @@ namespace lumora::platform::atspi {
 
 namespace {
 
-constexpr int kCallTimeoutMs = 250;
+// A program busy with the pupil's typing may be slow to answer; the wait is this thread's
+// alone, and the placement uses the fallbacks meanwhile.
+constexpr int kCallTimeoutMs = 1000;
 constexpr std::uint32_t kRolePasswordText = 40;
 constexpr std::uint32_t kCoordScreen = 0;
 constexpr const char* kEventObject = "org.a11y.atspi.Event.Object";
 
 struct Watch {
   GDBusConnection* bus = nullptr;
+  GMainContext* context = nullptr;
   std::uint32_t own_pid = 0;
   std::map<std::string, std::uint32_t> pids;  // sender -> process
+  std::map<std::string, bool> password_objects;  // sender + path -> a password field
   std::string password_sender, password_path;
+  // The latest caret move not yet asked about: a burst of typing is asked about once.
+  bool caret_pending = false;
+  std::string caret_sender, caret_path;
+  std::int32_t caret_offset = -1;
+  std::uint32_t caret_pid = 0;
 };
 
 GVariant* call(Watch& w, const char* dest, const char* path, const char* iface, const char* method,
@@ -52,20 +61,23 @@ std::uint32_t sender_pid(Watch& w, const char* sender) {
 }
 
 bool is_password(Watch& w, const char* sender, const char* path) {
+  const std::string key = std::string(sender) + path;
+  if (auto it = w.password_objects.find(key); it != w.password_objects.end()) return it->second;
   std::uint32_t role = 0;
   GVariant* r = call(w, sender, path, "org.a11y.atspi.Accessible", "GetRole", nullptr, "(u)");
-  if (!r) return false;
+  if (!r) return false;  // asked again next time
   g_variant_get(r, "(u)", &role);
   g_variant_unref(r);
-  return role == kRolePasswordText;
+  if (w.password_objects.size() > 512) w.password_objects.clear();
+  return w.password_objects[key] = role == kRolePasswordText;
 }
 
 bool character_box(Watch& w, const char* sender, const char* path, std::int32_t offset, desktop::CaretBox& box) {
   GVariant* r = call(w, sender, path, "org.a11y.atspi.Text", "GetCharacterExtents",
-                     g_variant_new("(iu)", offset, kCoordScreen), "((iiii))");
+                     g_variant_new("(iu)", offset, kCoordScreen), "(iiii)");
   if (!r) return false;
   std::int32_t x = 0, y = 0, width = 0, height = 0;
-  g_variant_get(r, "((iiii))", &x, &y, &width, &height);
+  g_variant_get(r, "(iiii)", &x, &y, &width, &height);
   g_variant_unref(r);
   if (height <= 0) return false;
   box = desktop::CaretBox{static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
@@ -102,6 +114,23 @@ std::int32_t caret_offset(Watch& w, const char* sender, const char* path) {
   return offset;
 }
 
+gboolean on_caret_moved(gpointer data) {
+  auto& w = *static_cast<Watch*>(data);
+  w.caret_pending = false;
+  const char* sender = w.caret_sender.c_str();
+  const char* path = w.caret_path.c_str();
+  // A password field that got its focus before Lumora listened is known by its caret.
+  if (w.password_sender == w.caret_sender && w.password_path == w.caret_path) return G_SOURCE_REMOVE;
+  if (is_password(w, sender, path)) {
+    w.password_sender = w.caret_sender;
+    w.password_path = w.caret_path;
+    desktop::note_accessible_focus(w.caret_pid, true);
+    return G_SOURCE_REMOVE;
+  }
+  report_caret(w, w.caret_pid, sender, path, w.caret_offset);
+  return G_SOURCE_REMOVE;
+}
+
 void on_event(GDBusConnection*, const char* sender, const char* path, const char*, const char* member,
               GVariant* params, gpointer data) {
   auto& w = *static_cast<Watch*>(data);
@@ -122,16 +151,16 @@ void on_event(GDBusConnection*, const char* sender, const char* path, const char
     desktop::note_accessible_focus(pid, password);
     if (!password) report_caret(w, pid, sender, path, caret_offset(w, sender, path));
   } else if (member_name == "TextCaretMoved") {
-    // A password field that got its focus before Lumora listened is known by its caret.
-    const bool known_password = w.password_sender == sender && w.password_path == path;
-    if (known_password) return;
-    if (is_password(w, sender, path)) {
-      w.password_sender = sender;
-      w.password_path = path;
-      desktop::note_accessible_focus(pid, true);
-      return;
-    }
-    report_caret(w, pid, sender, path, detail1);
+    w.caret_sender = sender;
+    w.caret_path = path;
+    w.caret_offset = detail1;
+    w.caret_pid = pid;
+    if (w.caret_pending) return;
+    w.caret_pending = true;
+    GSource* idle = g_idle_source_new();
+    g_source_set_callback(idle, on_caret_moved, &w, nullptr);
+    g_source_attach(idle, w.context);
+    g_source_unref(idle);
   }
 }
 
@@ -165,15 +194,28 @@ std::string bus_address() {
   return address;
 }
 
-void register_event(Watch& w, const char* event) {
-  GVariant* strv = g_variant_new_strv(nullptr, 0);
-  GVariant* r = call(w, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
-                     "RegisterEvent", g_variant_new("(s@ass)", event, strv, ""), "()");
-  // An older registry takes the event name alone.
-  if (!r)
-    r = call(w, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "RegisterEvent",
-             g_variant_new("(s)", event), "()");
-  if (r) g_variant_unref(r);
+// The registry may still be starting (the first program on the bus starts it), so the
+// registration waits longer than a question about a caret, and is tried again.
+bool register_event(Watch& w, const char* event) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    for (bool full : {true, false}) {
+      GVariant* args = full ? g_variant_new("(s@ass)", event, g_variant_new_strv(nullptr, 0), "")
+                            : g_variant_new("(s)", event);  // an older registry takes the name alone
+      GError* error = nullptr;
+      GVariant* r = g_dbus_connection_call_sync(w.bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                                "org.a11y.atspi.Registry", "RegisterEvent", args, nullptr,
+                                                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+      if (r) {
+        g_variant_unref(r);
+        return true;
+      }
+      const bool wrong_form = error && g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS);
+      if (error) g_error_free(error);
+      if (!wrong_form) break;
+    }
+    g_usleep(500 * 1000);
+  }
+  return false;
 }
 
 void run() {
@@ -183,6 +225,7 @@ void run() {
   g_main_context_push_thread_default(context);
   GError* error = nullptr;
   auto* w = new Watch();  // lives as long as the thread, which lives as long as the process
+  w->context = context;
   w->own_pid = static_cast<std::uint32_t>(getpid());
   w->bus = g_dbus_connection_new_for_address_sync(
       address.c_str(),
@@ -199,8 +242,8 @@ void run() {
   g_dbus_connection_signal_subscribe(w->bus, nullptr, kEventObject, "TextCaretMoved", nullptr, nullptr,
                                      G_DBUS_SIGNAL_FLAGS_NONE, on_event, w, nullptr);
   // Programs send these events only while someone has asked the registry for them.
-  register_event(*w, "object:state-changed:focused");
-  register_event(*w, "object:text-caret-moved");
+  (void)register_event(*w, "object:state-changed:focused");
+  (void)register_event(*w, "object:text-caret-moved");
   GMainLoop* loop = g_main_loop_new(context, FALSE);
   g_main_loop_run(loop);
 }
