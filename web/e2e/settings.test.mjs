@@ -70,7 +70,7 @@ describe('settings on the desktop', () => {
     await followWindow(page);
     await tab(page, 'Språk').click();
     await page.getByRole('heading', { level: 2, name: 'Språk og ordbøker', exact: true }).waitFor();
-    const toolbarTop = async () => (await page.getByRole('button', { name: 'Åpne innstillinger' }).boundingBox()).y;
+    const toolbarTop = async () => (await page.locator('#lumora-search-input').boundingBox()).y;
     const before = await toolbarTop();
     const panel = page.locator('#settings-panel');
     const box = await panel.boundingBox();
