@@ -54,3 +54,13 @@ tray_choose() {
   xdotool key "${keys[@]}" "$@" Return
   sleep 0.5
 }
+
+# program_start BUILD WORK: the real program, its output in WORK; `program` is its process.
+# pages_loaded WORK: both pages have reported that they are loaded (on descriptor 9).
+program_start() {
+  : >"$2/loaded"
+  LUMORA_LOADED_FD=9 "$1/lumora" 9>"$2/loaded" >"$2/program.out" 2>"$2/program.err" &
+  program=$!
+  pids+=($program)
+}
+pages_loaded() { grep -q 'loaded main' "$1/loaded" && grep -q 'loaded caret-popup' "$1/loaded"; }

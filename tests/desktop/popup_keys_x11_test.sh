@@ -65,12 +65,8 @@ EOF
 }
 
 # ---- the program ------------------------------------------------------------------------
-loaded="$work/loaded"
-: >"$loaded"
-LUMORA_LOADED_FD=9 "$build/lumora" 9>"$loaded" >"$work/program.out" 2>"$work/program.err" &
-program=$!
-pids+=($program)
-check "begge sidene er lastet" wait_for 20 sh -c "grep -q 'loaded main' '$loaded' && grep -q 'loaded caret-popup' '$loaded'"
+program_start "$build" "$work"
+check "begge sidene er lastet" wait_for 20 pages_loaded "$work"
 popup="$(xdotool search --name '^Lumora Skrivestøtte$' 2>/dev/null | head -1)"
 check "verktøytipset sier Skrivestøtte: AV" wait_for 5 sh -c "xdotool search --name '^Lumora – Skrivestøtte: AV\$' >/dev/null"
 typing_on() { xdotool search --name '^Lumora – Skrivestøtte: PÅ$' >/dev/null; }

@@ -44,12 +44,8 @@ buffer_is() { # buffer_is TEXT (escaped as the editor prints it)
 }
 
 # ---- the program ----------------------------------------------------------------------
-loaded="$work/loaded"
-: >"$loaded"
-LUMORA_LOADED_FD=9 "$build/lumora" 9>"$loaded" >"$work/program.out" 2>"$work/program.err" &
-program=$!
-pids+=($program)
-check "begge sidene er lastet" wait_for 15 sh -c "grep -q 'loaded main' '$loaded' && grep -q 'loaded caret-popup' '$loaded'"
+program_start "$build" "$work"
+check "begge sidene er lastet" wait_for 15 pages_loaded "$work"
 popup="$(xdotool search --name '^Lumora Skrivestøtte$' 2>/dev/null | head -1)"
 check "forslagsvinduet finnes og er skjult" sh -c "[ -n '$popup' ] && xwininfo -id '$popup' | grep -q IsUnMapped"
 check "verktøytipset sier Skrivestøtte: AV" wait_for 5 sh -c "xdotool search --name '^Lumora – Skrivestøtte: AV\$' >/dev/null"
