@@ -64,3 +64,21 @@ program_start() {
   pids+=($program)
 }
 pages_loaded() { grep -q 'loaded main' "$1/loaded" && grep -q 'loaded caret-popup' "$1/loaded"; }
+
+# live_typing_on: switches live typing on from the tray menu (its third item) until it holds.
+# On a loaded machine the menu can open too late for the keys, and the page sends its stored
+# setting once it has started, which can come after the tray's choice.
+typing_on() { xdotool search --name '^Lumora – Skrivestøtte: PÅ$' >/dev/null; }
+live_typing_on() {
+  local _
+  for _ in 1 2 3 4; do
+    typing_on || tray_choose 3
+    if wait_for 3 typing_on; then
+      sleep 1.5
+      typing_on && return 0
+    else
+      xdotool key Escape
+    fi
+  done
+  typing_on
+}

@@ -47,13 +47,13 @@ same_text() { [ "$(cat "$1"; echo x)" = "$(printf "$2"; echo x)" ]; }
 # one_word_replaced FILE BEFORE AFTER TYPED: the file is BEFORE, one of the words the lexicon
 # suggests for TYPED and a space, then AFTER (printf forms): nothing else changed.
 one_word_replaced() {
-  python3 - "$1" "$2" "$3" "$4" "$build/lumora-invoke" "$work/invoke" <<'EOF'
+  python3 - "$1" "$2" "$3" "$4" "$build/lumora-invoke" "$work/invoke" "$here/../../resources" <<'EOF'
 import json, subprocess, sys
-path, before, after, typed, invoke, data = sys.argv[1:7]
+path, before, after, typed, invoke, data, resources = sys.argv[1:8]
 unescape = lambda s: s.encode().decode('unicode_escape').encode('latin-1').decode('utf-8')
 text = open(path, encoding='utf-8').read()
 before, after = unescape(before), unescape(after)
-answer = subprocess.run([invoke, '--data', data, 'predict_words', json.dumps({'query': typed, 'language': 'all'})],
+answer = subprocess.run([invoke, '--resources', resources, '--data', data, 'predict_words', json.dumps({'query': typed, 'language': 'all'})],
                         capture_output=True, text=True).stdout
 words = {item['word'] for item in json.loads(answer[3:])} if answer.startswith('ok ') else set()
 ok = text.startswith(before) and text.endswith(after) and len(text) > len(before) + len(after)
@@ -66,22 +66,10 @@ EOF
 
 # ---- the program ------------------------------------------------------------------------
 program_start "$build" "$work"
-check "begge sidene er lastet" wait_for 20 pages_loaded "$work"
+check "begge sidene er lastet" wait_for 40 pages_loaded "$work"
 popup="$(xdotool search --name '^Lumora Skrivestøtte$' 2>/dev/null | head -1)"
 check "verktøytipset sier Skrivestøtte: AV" wait_for 5 sh -c "xdotool search --name '^Lumora – Skrivestøtte: AV\$' >/dev/null"
-typing_on() { xdotool search --name '^Lumora – Skrivestøtte: PÅ$' >/dev/null; }
-# The page sends its stored setting once it has started; on a loaded machine that can come
-# after the tray's choice, so the choice is made again until it holds.
-for _ in 1 2 3 4; do
-  typing_on || tray_choose 3
-  if wait_for 3 typing_on; then
-    sleep 1.5
-    typing_on && break
-  else
-    xdotool key Escape
-  fi
-done
-check "skrivestøtte slått på fra systemstatusfeltet" typing_on
+check "skrivestøtte slått på fra systemstatusfeltet" live_typing_on
 
 # ---- the other programs -----------------------------------------------------------------
 editor_pid=""
@@ -122,22 +110,20 @@ editor_quit() {
   xdotool key ctrl+q
   wait_for 5 sh -c "! kill -0 $editor_pid 2>/dev/null" || kill "$editor_pid" 2>/dev/null
 }
-clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null; }
-clipboard_is() { [ "$(clipboard)" = "$1" ]; }
-clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
-# before_accept / accepted: the replacement puts the word on the clipboard and the text from
-# before back 400 ms after its paste key; once that is back, the replacement is done.
+clipboard_is() { [ "$(timeout 2 xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+# before_accept / accepted: a clipboard text from before, held by xclip, which ends once the
+# replacement takes the clipboard for its word; the text comes back 400 ms after the paste
+# key, and then the replacement is done.
+clip_holder=""
 before_accept() {
-  printf 'forrige utklipp' | xclip -selection clipboard
+  printf 'forrige utklipp' | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+  clip_holder=$!
+  pids+=($clip_holder)
   wait_for 3 clipboard_is 'forrige utklipp'
 }
-accepted() { wait_for 5 clipboard_is_not 'forrige utklipp' && wait_for 5 clipboard_is 'forrige utklipp'; }
-# A terminal pastes the primary selection, which keeps the word; the clipboard still comes
-# back 400 ms after the paste key.
-primary_set() { [ -n "$(timeout 2 xclip -selection primary -o 2>/dev/null)" ]; }
-pasted_in_terminal() { wait_for 5 primary_set && wait_for 5 clipboard_is 'forrige utklipp'; }
-shown() { wait_for 5 is_mapped "$popup"; }
-hidden() { wait_for 5 is_unmapped "$popup"; }
+accepted() { wait_for 10 sh -c "! kill -0 $clip_holder 2>/dev/null" && wait_for 5 clipboard_is 'forrige utklipp'; }
+shown() { wait_for 10 is_mapped "$popup"; }
+hidden() { wait_for 10 is_unmapped "$popup"; }
 shot() { /usr/bin/import -window root "$build/tests/popup-keys-$1.png" 2>/dev/null; }
 
 # The accessibility bus: the editor starts it; the test ends it with the session.
@@ -220,7 +206,6 @@ terminal_run() { # terminal_run NAME: xterm writing what is typed into the file 
   xdotool windowactivate --sync "$terminal" >/dev/null 2>&1
   sleep 0.3
 }
-printf '' | xclip -selection primary
 terminal_run xterm-tab.txt
 xdotool mousemove 1400 880
 xdotool type --delay 50 "jeg liker fotbal"
@@ -229,12 +214,11 @@ before_accept
 xdotool key Down
 xdotool key Tab
 check "xterm: forslagsvinduet skjules etter Tab" hidden
-check "xterm: ordet er satt inn" pasted_in_terminal
+check "xterm: ordet er satt inn" accepted
 xdotool key Return ctrl+d
 check "xterm: programmet i terminalen er ferdig" wait_for 5 sh -c "! kill -0 $terminal_pid 2>/dev/null"
 check "xterm: bare det skrevne ordet er byttet (Down, Tab)" \
   one_word_replaced "$work/files/xterm-tab.txt" 'jeg liker ' '\n' fotbal
-printf '' | xclip -selection primary
 terminal_run xterm-enter.txt
 xdotool type --delay 50 "det er en fotbal"
 check "xterm: forslagsvinduet vises igjen" shown
@@ -242,7 +226,7 @@ before_accept
 xdotool key Down
 xdotool key Return
 check "xterm: forslagsvinduet skjules etter Enter" hidden
-check "xterm: ordet er satt inn igjen" pasted_in_terminal
+check "xterm: ordet er satt inn igjen" accepted
 check "xterm: Enter sendte ikke den halve linja" same_text "$work/files/xterm-enter.txt" ''
 xdotool key Return ctrl+d
 check "xterm: programmet i terminalen er ferdig igjen" wait_for 5 sh -c "! kill -0 $terminal_pid 2>/dev/null"
