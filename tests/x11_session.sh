@@ -20,15 +20,24 @@ wait_for() {
 # x11_session_start FIRST LAST SIZE: Xvfb on the first free display number of FIRST..LAST
 # (exported as DISPLAY), then openbox and trayer. Exits when the server does not come up.
 x11_session_start() {
-  local n
+  local n server found=""
   for n in $(seq "$1" "$2"); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 "${3}x24" -nolisten tcp >/dev/null 2>&1 &
-    pids+=($!)
-    export DISPLAY=":$n"
-    break
+    server=$!
+    # Another session may take the same number at the same moment: then its server answers
+    # and ours ends, so the display counts only once its lock names our server.
+    wait_for 10 sh -c "! kill -0 $server 2>/dev/null || { [ \"\$(cat /tmp/.X$n-lock 2>/dev/null | tr -dc 0-9)\" = $server ] && DISPLAY=:$n xdpyinfo >/dev/null 2>&1; }"
+    if kill -0 "$server" 2>/dev/null && [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -dc 0-9)" = "$server" ]; then
+      pids+=($server)
+      found=":$n"
+      break
+    fi
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
   done
-  wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FEIL Xvfb startet ikke"; exit 1; }
+  [ -n "$found" ] || { echo "FEIL Xvfb startet ikke"; exit 1; }
+  export DISPLAY="$found"
   openbox >/dev/null 2>&1 &
   pids+=($!)
   trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
