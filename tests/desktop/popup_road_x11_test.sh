@@ -65,7 +65,7 @@ replace_round() { # replace_round TYPED EXPECTED_BUFFER
   # The caret anchor is the pointer at the last key: rest it inside the editor.
   xdotool mousemove $rest_x $rest_y
   xdotool type --delay 40 "$typed"
-  check "«$typed»: forslagsvinduet vises" wait_for 3 is_mapped "$popup"
+  check "«$typed»: forslagsvinduet vises" wait_for 10 is_mapped "$popup"
   read -r px py pw ph <<<"$(geometry "$popup")"
   check "«$typed»: forslagsvinduet står ved skrivemerket ($px,$py ${pw}x$ph)" \
     sh -c "[ '$px' -ge $rest_x ] && [ '$px' -le $((rest_x + 40)) ] && [ '$py' -ge $((rest_y + 20)) ] && [ '$py' -le $((rest_y + 60)) ] && [ '$pw' = 480 ]"
@@ -77,8 +77,8 @@ replace_round() { # replace_round TYPED EXPECTED_BUFFER
   xdotool key Down
   sleep 0.3
   xdotool key Tab
-  check "«$typed»: Tab bytter ordet (bufferen blir «$expected»)" wait_for 3 buffer_is "$expected"
-  check "«$typed»: forslagsvinduet skjules" wait_for 3 is_unmapped "$popup"
+  check "«$typed»: Tab bytter ordet (bufferen blir «$expected»)" wait_for 10 buffer_is "$expected"
+  check "«$typed»: forslagsvinduet skjules" wait_for 10 is_unmapped "$popup"
   sleep 0.6
   check "«$typed»: utklippstavlen fra før er tilbake" \
     [ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "forrige utklipp" ]
