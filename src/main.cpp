@@ -3,22 +3,34 @@
 // them. The host then runs one instance per user, the built-in context and its event loop,
 // and starts the program (run_program never returns).
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/windows.h"
 #include "desktop/insertion.h"
+#include "platform/linux/accessibility/atspi_watch.h"
 #include "platform/linux/audio/sdl_recorder.h"
 #include "platform/linux/audio/sdl_wave_device.h"
 #include "platform/linux/display/x11_desktop.h"
 #include "platform/linux/host/gtk_host.h"
 #include "platform/linux/input/install.h"
+#include "platform/linux/input/x11_keyboard_watch.h"
 #include "stt/paste.h"
 #include "tts/selection.h"
 
 namespace {
 
 void install_production_adapters() {
-  // Keys and clicks in other programs, through the X11 RECORD extension.
+  // Keys and clicks in other programs, through the X11 RECORD extension; the popup's keys
+  // held from the other program while they choose and accept, and the window typed into
+  // watched for its end.
   lumora::platform::x11::install_input_observer();
+  lumora::platform::x11::install_keyboard_watch();
+  // The caret's place and password fields, from the accessibility bus where it runs.
+  lumora::platform::atspi::install_accessibility_watch();
   // Speech plays through the SDL sound device; dictation records through its microphone.
   lumora::linux_audio::install_sdl_wave_device();
   lumora::linux_audio::install_sdl_recorder();
@@ -32,7 +44,13 @@ void install_production_adapters() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const lumora::CommandLineAnswer cl = lumora::read_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (!cl.run) {
+    std::fputs(cl.out.c_str(), stdout);
+    std::fputs(cl.err.c_str(), stderr);
+    return cl.exit_code;
+  }
   lumora::host::ProgramOptions options;
   options.install_adapters = install_production_adapters;
   options.start = lumora::start_program;

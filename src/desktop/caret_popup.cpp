@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "desktop/commands.h"
+#include "desktop/keyboard_watch.h"
 #include "desktop/live_typing.h"
 
 #include "core/port_slot.h"
@@ -18,6 +19,15 @@ PortSlot<WorkAreaSource>& source_slot() {
   static auto* s = new PortSlot<WorkAreaSource>();
   return *s;
 }
+
+PortSlot<WindowFrameSource>& frame_slot() {
+  static auto* s = new PortSlot<WindowFrameSource>();
+  return *s;
+}
+
+// The application the popup belongs to, once the page first updated it; it lives as long
+// as the process.
+std::atomic<App*> popup_app{nullptr};
 
 // Rounded half away from zero, saturating.
 std::int64_t round_away(double v) { return saturating_i64(std::round(v)); }
@@ -70,6 +80,35 @@ ScreenArea work_area_at(double x, double y) {
   return kFallbackScreen;
 }
 
+void set_window_frame_source(WindowFrameSource source) { frame_slot().set(std::move(source)); }
+
+Point caret_anchor(const std::optional<CaretBox>& caret, Point pointer, const std::optional<ScreenArea>& frame) {
+  if (caret) return Point{caret->x, caret->y + caret->height - 28};
+  if (frame && frame->width > 0 && frame->height > 0) {
+    return Point{std::clamp(pointer.x, frame->x, frame->x + frame->width - 1),
+                 std::clamp(pointer.y, frame->y, frame->y + frame->height - 1)};
+  }
+  return pointer;
+}
+
+Point clamp_to_work_area(double x, double y, Size size) {
+  const double probe_x = std::isfinite(x) ? x : 0;
+  const double probe_y = std::isfinite(y) ? y : 0;
+  const ScreenArea a = work_area_at(probe_x, probe_y);
+  auto clamp_axis = [](double v, double low, double extent, double length) {
+    const double high = std::max(low, low + extent - length);
+    if (std::isnan(v)) return low;
+    return std::clamp(v, low, high);
+  };
+  return Point{clamp_axis(x, a.x, a.width, size.width), clamp_axis(y, a.y, a.height, size.height)};
+}
+
+void hide_caret_popup() {
+  App* app = popup_app.load();
+  if (!app) return;
+  (void)update_caret_popup(*app, false, 0, std::nullopt, std::nullopt);
+}
+
 Size caret_popup_size(std::uint64_t count, bool compact) {
   const double rows = static_cast<double>(std::min<std::uint64_t>(count, 12));
   return Size{compact ? 270.0 : 480.0, rows * 39 + 44};
@@ -103,7 +142,14 @@ Point place_caret_popup(double w, double h) {
     return Point{static_cast<double>(PINNED_POPUP_POSITION.x.load()), static_cast<double>(PINNED_POPUP_POSITION.y.load())};
   }
   PopupPlacementInput in;
-  in.anchor = Point{static_cast<double>(CARET_ANCHOR.x.load()), static_cast<double>(CARET_ANCHOR.y.load())};
+  const Point pointer{static_cast<double>(CARET_ANCHOR.x.load()), static_cast<double>(CARET_ANCHOR.y.load())};
+  std::optional<ScreenArea> frame;
+  const std::optional<CaretBox> caret = accessible_caret();
+  if (!caret) {
+    if (const WindowFrameSource source = frame_slot().get(); source && TARGET_WINDOW.load() != 0)
+      frame = source(TARGET_WINDOW.load());
+  }
+  in.anchor = caret_anchor(caret, pointer, frame);
   in.main_window = main_window_rect();
   in.area = work_area_at(in.anchor.x, in.anchor.y);
   return place_caret_popup_at(w, h, in);
@@ -111,11 +157,13 @@ Point place_caret_popup(double w, double h) {
 
 Status update_caret_popup(App& app, bool visible, std::uint64_t count,
                           const std::optional<std::vector<std::string>>& words, std::optional<bool> compact) {
+  popup_app.store(&app);
   auto popup = app.get_window(kCaretPopupWindow);
   if (!popup) return ok_status();
   if (!visible || count == 0) {
     set_suggestions({});
     CARET_POPUP_VISIBLE.store(false);
+    sync_key_grab();
     (void)popup->hide();
     return ok_status();
   }
@@ -147,6 +195,7 @@ Status update_caret_popup(App& app, bool visible, std::uint64_t count,
   (void)popup->set_size(size.width, size.height);
   if (follows || !CARET_POPUP_VISIBLE.load()) (void)popup->set_position(pos.x, pos.y);
   CARET_POPUP_VISIBLE.store(true);
+  sync_key_grab();
   // The popup window never takes the keyboard focus (built so by the host): typing in the
   // other program goes on while it shows.
   (void)popup->show();
@@ -157,9 +206,12 @@ Status set_caret_popup_pinned(App& app, bool pinned, std::optional<double> x, st
   CARET_POPUP_FOLLOWS_CARET.store(!pinned);
   auto popup = app.get_window(kCaretPopupWindow);
   if (x && y) {
-    PINNED_POPUP_POSITION.x.store(round_away(*x));
-    PINNED_POPUP_POSITION.y.store(round_away(*y));
-    if (popup) (void)popup->set_position(*x, *y);
+    // The page's numbers are outside input: kept on screen before they become pixels.
+    const Size size{static_cast<double>(CARET_POPUP_RECT.width.load()), static_cast<double>(CARET_POPUP_RECT.height.load())};
+    const Point p = clamp_to_work_area(*x, *y, size);
+    PINNED_POPUP_POSITION.x.store(round_away(p.x));
+    PINNED_POPUP_POSITION.y.store(round_away(p.y));
+    if (popup) (void)popup->set_position(p.x, p.y);
   } else if (pinned && popup) {
     const double scale = usable_scale(*popup);
     if (auto p = popup->outer_position()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/accessibility.h"
 #include "desktop/flags.h"
 #include "desktop/input_hooks.h"
 #include "core/host.h"
@@ -33,7 +34,27 @@ using WorkAreaSource = std::function<std::optional<ScreenArea>(double x, double 
 void set_work_area_source(WorkAreaSource source);
 ScreenArea work_area_at(double x, double y);
 
+// The frame of a window on screen (the window the pupil types into); installed by the display
+// adapter.
+using WindowFrameSource = std::function<std::optional<ScreenArea>(std::uint64_t window)>;
+void set_window_frame_source(WindowFrameSource source);
+
 Size caret_popup_size(std::uint64_t count, bool compact);
+
+// The spot the popup is placed next to: the caret from the accessibility bus (its line's
+// lower edge counts as the bottom of a 28 pixel high pointer, so the popup opens just under
+// the line), else the pointer at the last key kept inside the frame of the window typed
+// into, else that pointer as it is.
+Point caret_anchor(const std::optional<CaretBox>& caret, Point pointer, const std::optional<ScreenArea>& target_frame);
+
+// A position the page asks for, kept inside the work area of the monitor it names (or the
+// nearest one) so that a popup of `size` stays on screen; not-a-number counts as the area's
+// edge.
+Point clamp_to_work_area(double x, double y, Size size);
+
+// Hides the popup from any thread (a closed or abandoned target window); nothing before the
+// popup was first updated.
+void hide_caret_popup();
 
 struct PopupPlacementInput {
   Point anchor;

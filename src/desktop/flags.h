@@ -30,6 +30,9 @@ inline AtomicPoint PINNED_POPUP_POSITION{{0}, {0}};
 inline std::atomic<bool> LIVE_TYPING_ENABLED{false};
 inline std::atomic<std::uint64_t> USER_ACTIVITY_COUNTER{1};
 
+// The length of the suggestion list, kept beside it so the key grab can read it without
+// the list's lock.
+inline std::atomic<std::uint64_t> LISTED_SUGGESTIONS{0};
 // Index into the suggestion list chosen with the arrow keys; -1 = none.
 inline std::atomic<std::int64_t> ACTIVE_SUGGESTION{-1};
 // The number of word replacements under way (non-zero for the whole of each), so their

@@ -4,7 +4,9 @@
 #include <mutex>
 #include <thread>
 
+#include "desktop/accessibility.h"
 #include "desktop/commands.h"
+#include "desktop/keyboard_watch.h"
 #include "desktop/live_typing.h"
 
 namespace lumora::desktop {
@@ -102,8 +104,13 @@ bool point_near_main_window(Point p) {
   return r && in_grown_rect(p, r->x, r->y, r->width, r->height, 8);
 }
 
-void note_key_target(std::uint64_t window, Point p) {
-  TARGET_WINDOW.store(window);
+void note_key_target(std::uint64_t window, std::uint32_t pid, Point p) {
+  TARGET_PID.store(pid);
+  if (TARGET_WINDOW.exchange(window) != window) {
+    // The caret the bus told belongs to the window before; the watch follows the new one.
+    forget_accessible_caret();
+    wake_keyboard_watch();
+  }
   if (point_near_caret_popup(p) || point_near_main_window(p) || p.x <= 1 || p.y <= 1) return;
   CARET_ANCHOR.x.store(saturating_i64(p.x));
   CARET_ANCHOR.y.store(saturating_i64(p.y));

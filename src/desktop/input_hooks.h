@@ -44,8 +44,9 @@ std::optional<LogicalRect> main_window_rect();
 bool point_near_caret_popup(Point p);
 bool point_near_main_window(Point p);
 
-// A key went down in `window`, a window of another program, with the pointer at `p`.
-void note_key_target(std::uint64_t window, Point p);
+// A key went down in `window`, a window of another program owned by process `pid` (0 when
+// unknown), with the pointer at `p`.
+void note_key_target(std::uint64_t window, std::uint32_t pid, Point p);
 // Button 1 or 3 went down with the pointer at `p`, whichever program is in front.
 void note_button_down(Point p);
 

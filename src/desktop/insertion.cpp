@@ -109,7 +109,7 @@ std::int64_t steady_ms() {
 void set_desktop_ports(DesktopPorts ports) {
   port_slot().set(std::move(ports));
   set_insert_word_port([](const std::string& word, std::uint64_t extra) {
-    (void)insert_word_into_active_app(word, extra);
+    (void)insert_word_into_active_app(word, extra, TargetFocus::require);
   });
 }
 
@@ -174,11 +174,15 @@ static void start_restore(const DesktopPorts& p, std::string saved) {
   }
 }
 
-bool paste_word(const std::string& text, std::uint64_t backspaces) {
+bool paste_word(const std::string& text, std::uint64_t backspaces, TargetFocus focus) {
   const DesktopPorts p = desktop_ports();
   if (!p.keyboard || !p.clipboard || !p.focus) return false;
-  if (!restore_target_focus()) return false;
   const std::uint64_t target = TARGET_WINDOW.load();
+  if (focus == TargetFocus::require) {
+    if (target == 0 || p.focus->state(target) != TargetState::focused) return false;
+  } else if (!restore_target_focus()) {
+    return false;
+  }
   const bool terminal = p.focus->is_terminal(target);
 
   auto before = read_clipboard_native();
@@ -191,9 +195,9 @@ bool paste_word(const std::string& text, std::uint64_t backspaces) {
     return false;
   }
   sleep_ms(p, 25);
-  // The window may have closed meanwhile: then nothing is deleted anywhere.
-  const TargetState now = p.focus->state(target);
-  if (now == TargetState::gone || now == TargetState::none) {
+  // The window may have closed meanwhile, or the focus moved elsewhere (refused by the
+  // window manager, or the pupil went on): then nothing is deleted anywhere.
+  if (p.focus->state(target) != TargetState::focused) {
     if (!saved.empty()) (void)set_clipboard_text(saved);
     return false;
   }
@@ -207,13 +211,13 @@ bool paste_word(const std::string& text, std::uint64_t backspaces) {
   return sent;
 }
 
-bool insert_word_into_active_app(const std::string& word, std::uint64_t extra) {
+bool insert_word_into_active_app(const std::string& word, std::uint64_t extra, TargetFocus focus) {
   ReplacementScope gate;
   set_suggestions({});
   const TakenWord taken = take_typed_word();
   std::string text(unicode::trim(word));
   if (!taken.word.empty() && !text.empty() && starts_upper(taken.word)) text = capitalise(text);
-  const bool ok = paste_word(text + " ", taken.chars + extra);
+  const bool ok = paste_word(text + " ", taken.chars + extra, focus);
   // The synthetic keys pass the observer while the gate is still held.
   sleep_ms(desktop_ports(), 25);
   return ok;

@@ -91,15 +91,23 @@ inline constexpr const char* kClipboardReadFailedPrefix = "Kunne ikke lese utkli
 
 // ---- insertion ----------------------------------------------------------------------
 
+// Whether the window the user last typed in may be given the focus back first: a click in
+// the main window took it, while a key that accepted a suggestion was typed into it, so a
+// target without the focus then means the pupil has moved on.
+enum class TargetFocus { restore, require };
+
 // Replaces the typed word (and `extra` more characters) in the target window with `word`
-// and one space. False when nothing was inserted: no target, target gone, no display, or
-// the clipboard could not be written.
-bool insert_word_into_active_app(const std::string& word, std::uint64_t extra);
+// and one space. False when nothing was inserted: no target, target gone or without the
+// focus, no display, or the clipboard could not be written.
+bool insert_word_into_active_app(const std::string& word, std::uint64_t extra,
+                                 TargetFocus focus = TargetFocus::restore);
 
 // Pastes `text` into the window the user last typed in after `backspaces` BackSpaces; the
-// clipboard text from before comes back 400 ms later. False when nothing was pasted (target
-// gone or not shown, no display, clipboard not writable). The dictation paste uses it too.
-bool paste_word(const std::string& text, std::uint64_t backspaces);
+// clipboard text from before comes back 400 ms later. Right before the first key it checks
+// that this window has the focus, and otherwise types nothing anywhere and puts the
+// clipboard back. False when nothing was pasted (target gone, not shown or without the
+// focus, no display, clipboard not writable). The dictation paste uses it too.
+bool paste_word(const std::string& text, std::uint64_t backspaces, TargetFocus focus = TargetFocus::restore);
 
 // Gives the window the user last typed in the keyboard focus again (30 ms to settle when it
 // had to move). False when that window is gone or unviewable: keys must then go nowhere.

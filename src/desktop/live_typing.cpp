@@ -5,7 +5,9 @@
 #include <limits>
 #include <thread>
 
+#include "desktop/accessibility.h"
 #include "desktop/commands.h"
+#include "desktop/keyboard_watch.h"
 #include "core/unicode.h"
 
 namespace lumora::desktop {
@@ -130,6 +132,30 @@ void end_current_word() {
   }
 }
 
+void forget_typed_word() {
+  if (auto buffer = TYPING_BUFFER.lock()) {
+    TypingBuffer& b = **buffer;
+    clear_word(b);
+    b.last_word.clear();
+    b.last_word_chars = 0;
+    b.in_link = false;
+  }
+  bump_activity();
+}
+
+// The hook thread's form: a busy buffer loses the event, as everywhere on that thread.
+static void give_up_word() {
+  auto buffer = TYPING_BUFFER.try_lock();
+  if (!buffer) return;
+  TypingBuffer& b = **buffer;
+  const bool had = !b.current_word.empty() || !b.last_word.empty() || b.in_link;
+  clear_word(b);
+  b.last_word.clear();
+  b.last_word_chars = 0;
+  b.in_link = false;
+  if (had) bump_activity();
+}
+
 void dismiss_suggestions() {
   set_suggestions({});
   if (auto buffer = TYPING_BUFFER.try_lock()) clear_word(**buffer);
@@ -151,23 +177,23 @@ std::optional<std::string> take_selected_suggestion() {
   if (!list || static_cast<std::uint64_t>(idx) >= (*list)->size()) return std::nullopt;
   std::string word = (**list)[static_cast<std::size_t>(idx)];
   (*list)->clear();
+  LISTED_SUGGESTIONS.store(0);
   ACTIVE_SUGGESTION.store(-1);
   return word;
 }
 
 void set_insert_word_port(InsertWordPort port) { insert_word_port.store(port); }
 
-void accept_suggestion_later(std::string word) {
+void accept_suggestion_later(std::string word, std::uint64_t extra) {
   std::this_thread::sleep_for(std::chrono::milliseconds(18));
-  // The Tab or Enter that accepted the word already reached the other program: one more
-  // character to delete.
-  if (auto port = insert_word_port.load()) port(word, 1);
+  if (auto port = insert_word_port.load()) port(word, extra);
 }
 
 void set_suggestions(std::vector<std::string> words) {
   auto list = SUGGESTIONS.try_lock();
   if (!list) return;
   **list = std::move(words);
+  LISTED_SUGGESTIONS.store((*list)->size());
   const std::int64_t idx = ACTIVE_SUGGESTION.load();
   if ((*list)->empty() || idx >= static_cast<std::int64_t>((*list)->size())) ACTIVE_SUGGESTION.store(-1);
 }
@@ -177,44 +203,81 @@ std::uint64_t suggestion_count() {
   return list ? (*list)->size() : 0;
 }
 
-static void start_accept_thread(std::string word) {
+static void start_accept_thread(std::string word, std::uint64_t extra) {
   try {
-    std::thread(accept_suggestion_later, std::move(word)).detach();
+    std::thread(accept_suggestion_later, std::move(word), extra).detach();
   } catch (...) {
     // No thread to be had: the suggestion is lost, the keyboard must not be.
   }
 }
 
-void handle_live_typing_key(std::uint16_t key, std::int32_t ch) {
-  if (WORD_REPLACEMENT_ACTIVE.load() || !LIVE_TYPING_ENABLED.load()) return;
+// Where Lumora holds the arrows, Tab and Enter (see keyboard_watch.h) they reach only the
+// popup; where it cannot, they also reach the other program, which then moves its caret or
+// types a tab, and accepting deletes that tab too. An arrow that moves the other program's
+// caret away from the end of the word gives the word up: a replacement would delete at the
+// wrong place.
+static void handle_key(std::uint16_t key, std::int32_t ch, std::uint16_t mods) {
+  if (key == kKeyModifier) return;
+  if (typing_into_password_field()) {
+    // Nothing typed into a password field is kept, not even for a moment.
+    give_up_word();
+    return;
+  }
+  if (mods & kShortcutMods) {
+    give_up_word();
+    return;
+  }
   const std::uint64_t n = CARET_POPUP_VISIBLE.load() ? suggestion_count() : 0;
   const bool list_shown = n > 0;
   const std::int64_t idx = ACTIVE_SUGGESTION.load();
+  // Shift with an arrow selects text there, Shift+Tab goes back: not the popup's keys.
+  const bool plain = (mods & kModShift) == 0;
+  const bool shared_keys = list_shown && !ARROW_KEYS_TAKEN.load();
+  const bool accept_taken = list_shown && idx >= 0 && ACCEPT_KEYS_TAKEN.load();
 
   switch (key) {
     case kKeyUp:
+      if (!plain || !list_shown) {
+        end_current_word();
+      } else if (idx >= 0) {
+        ACTIVE_SUGGESTION.store(idx - 1);
+        bump_activity();
+      }
+      return;
     case kKeyLeft:
-      if (list_shown && idx >= 0) {
+      if (!plain || !shared_keys) {
+        end_current_word();
+      } else if (idx >= 0) {
         ACTIVE_SUGGESTION.store(idx - 1);
         bump_activity();
       }
       return;
     case kKeyDown:
-    case kKeyRight:
-      if (!list_shown) return;
-      if (idx >= 0) {
+      if (!plain || !list_shown) {
+        end_current_word();
+      } else if (idx >= 0) {
         ACTIVE_SUGGESTION.store((idx + 1) % static_cast<std::int64_t>(n));
         bump_activity();
-      } else if (key == kKeyDown) {
+      } else {
         ACTIVE_SUGGESTION.store(0);
         bump_activity();
       }
       return;
+    case kKeyRight:
+      if (plain && idx >= 0 && (accept_taken || shared_keys)) {
+        ACTIVE_SUGGESTION.store((idx + 1) % static_cast<std::int64_t>(n));
+        bump_activity();
+      } else if (!plain || !shared_keys) {
+        end_current_word();
+      }
+      return;
     case kKeyTab:
     case kKeyEnter:
-      if (list_shown && idx >= 0) {
+      if (plain && list_shown && idx >= 0) {
+        // Read before taking the word: taking it lets the keys go.
+        const std::uint64_t extra = accept_taken ? 0 : 1;
         if (auto word = take_selected_suggestion()) {
-          start_accept_thread(std::move(*word));
+          start_accept_thread(std::move(*word), extra);
           return;
         }
       }
@@ -236,6 +299,12 @@ void handle_live_typing_key(std::uint16_t key, std::int32_t ch) {
   }
 }
 
+void handle_live_typing_key(std::uint16_t key, std::int32_t ch, std::uint16_t mods) {
+  if (WORD_REPLACEMENT_ACTIVE.load() || !LIVE_TYPING_ENABLED.load()) return;
+  handle_key(key, ch, mods);
+  sync_key_grab();
+}
+
 LiveTypingState toggle_live_typing(bool enabled) {
   LIVE_TYPING_ENABLED.store(enabled);
   if (auto buffer = TYPING_BUFFER.lock()) {
@@ -244,6 +313,7 @@ LiveTypingState toggle_live_typing(bool enabled) {
   }
   set_suggestions({});
   bump_activity();
+  sync_key_grab();
   return get_live_typing_state();
 }
 

@@ -45,6 +45,8 @@ inline constexpr std::uint16_t kKeyRight = 0x27;
 inline constexpr std::uint16_t kKeyDown = 0x28;
 // Any other key.
 inline constexpr std::uint16_t kKeyOther = 0x00;
+// Shift, Control, Alt and the like on their own: they change nothing until a key follows.
+inline constexpr std::uint16_t kKeyModifier = 0x10;
 // No character for the key.
 inline constexpr std::int32_t kNoChar = -1;
 
@@ -52,23 +54,38 @@ enum class CharClass { whitespace, link_trigger, letter, control, other };
 // "." and "-" depend on whether a word is being typed.
 CharClass classify_char(char32_t c, bool word_empty);
 
-// Hook thread. `ch` is a UTF-16 unit (never a surrogate) or kNoChar.
-void handle_live_typing_key(std::uint16_t key, std::int32_t ch);
+// Modifiers held with a key (the X11 core state bits; Lock and NumLock change nothing here).
+inline constexpr std::uint16_t kModShift = 0x01;
+inline constexpr std::uint16_t kModControl = 0x04;
+inline constexpr std::uint16_t kModAlt = 0x08;
+inline constexpr std::uint16_t kModSuper = 0x40;
+// A key held with one of these is a shortcut of the other program (Ctrl+A, Ctrl+Backspace,
+// Alt+Tab): what it does to the text is the program's, so the word is given up.
+inline constexpr std::uint16_t kShortcutMods = kModControl | kModAlt | kModSuper;
+
+// Hook thread. `ch` is a UTF-16 unit (never a surrogate) or kNoChar; `mods` the modifiers
+// held.
+void handle_live_typing_key(std::uint16_t key, std::int32_t ch, std::uint16_t mods = 0);
 void note_pointer_click(double x, double y);
 
 void live_typing_push_char(char32_t ch);
 void live_typing_backspace();
 void end_current_word();
+// Ends the word and forgets the last one too: the text at the caret is no longer known.
+// Waits for the buffer; not for the hook thread.
+void forget_typed_word();
 void dismiss_suggestions();
 std::optional<std::string> take_selected_suggestion();
-// Waits 18 ms, then replaces the typed word and the Tab or line break that accepted it.
-void accept_suggestion_later(std::string word);
+// Waits 18 ms, then replaces the typed word, and `extra` more characters: the Tab or line
+// break that accepted it when that key also reached the other program.
+void accept_suggestion_later(std::string word, std::uint64_t extra);
 
 void set_suggestions(std::vector<std::string> words);
 std::uint64_t suggestion_count();
 
 // The word replacement in the other program, called by an accepted suggestion with the
-// number of extra characters to delete. Until one is set, accepting replaces nothing.
+// number of extra characters to delete; it types only into the window that still has the
+// focus. Until one is set, accepting replaces nothing.
 using InsertWordPort = void (*)(const std::string& word, std::uint64_t extra);
 void set_insert_word_port(InsertWordPort port);
 

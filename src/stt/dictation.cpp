@@ -268,6 +268,12 @@ DictationStartResult begin_dictation(const fs::path& app_data_dir, bool seb_dete
   DictationStartResult r;
   r.model_ready = present(model);
   r.installing_first_time = ensure_dictation_model(model, seb_detected);
+  if (!r.model_ready && !r.installing_first_time) {
+    // Nothing could turn the speech into text: no recording, and the reason said plainly.
+    r.recording = false;
+    r.message = kModelUnavailableMessage;
+    return r;
+  }
   const fs::path wav = recording_path();
   if (!wav.empty()) remove_quietly(wav);
   forget_written();
@@ -288,6 +294,17 @@ Result<std::string> finish_dictation(const fs::path& app_data_dir, const fs::pat
 
   std::error_code ec;
   fs::create_directories(app_data_dir / "stt", ec);
+  const fs::path model = model_path(app_data_dir);
+  const int tries = g_model_wait_tries.load();
+  for (int i = 0; i < tries && !present(model) && DICTATION_MODEL_DOWNLOADING.load(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(g_model_wait_step_ms.load()));
+  }
+  if (!present(model)) {
+    // A missing model is no fault of the microphone.
+    if (!wav.empty()) remove_quietly(wav);
+    forget_written();
+    return Err{kModelMissingMessage};
+  }
   const bool usable = !wav.empty() && is_our_recording(wav) && [&] {
     auto bytes = tts::read_file(wav);
     return bytes && recording_has_sound(*bytes);
@@ -297,14 +314,8 @@ Result<std::string> finish_dictation(const fs::path& app_data_dir, const fs::pat
     return Err{kNoSoundMessage};
   }
 
-  const fs::path model = model_path(app_data_dir);
-  const int tries = g_model_wait_tries.load();
-  for (int i = 0; i < tries && !present(model) && DICTATION_MODEL_DOWNLOADING.load(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(g_model_wait_step_ms.load()));
-  }
-
   std::string text;
-  if (present(model)) {
+  {
     const std::string code = whisper_language(lang);
     for (const auto& program : whisper_candidates(piper_dir, app_data_dir)) {
       if (!present(program)) continue;

@@ -21,9 +21,17 @@ inline constexpr const char* kModelUrlSetting = "dictation_model_url";
 inline constexpr const char* kModelUrlDefault =
     "https://huggingface.co/NbAiLab/nb-whisper-base/resolve/main/ggml-model-q5_0.bin";
 
+// The model is missing: what the pupil is told, for each reason, instead of being asked to
+// speak into something that cannot be understood yet.
 inline constexpr const char* kInstallingMessage =
-    "Installerer norsk talegjenkjenning fra Nasjonalbiblioteket (gjøres kun én gang) – snakk nå, og klikk "
-    "mikrofonen igjen når du er ferdig!";
+    "Talemodellen for norsk diktering mangler og lastes ned fra Nasjonalbiblioteket nå (bare første gang). "
+    "Talen tolkes når nedlastingen er ferdig – klikk mikrofonen igjen når du er ferdig med å snakke.";
+inline constexpr const char* kModelUnavailableMessage =
+    "Talemodellen for norsk diktering mangler og kan ikke lastes ned under eksamen. Diktering virker når "
+    "modellen er lastet ned utenom eksamen.";
+inline constexpr const char* kModelMissingMessage =
+    "Talemodellen for norsk diktering mangler, så talen kunne ikke tolkes. Den lastes ned fra "
+    "Nasjonalbiblioteket neste gang Lumora starter med nettilgang.";
 inline constexpr const char* kListeningMessage =
     "Lytter... Snakk nå, og klikk på mikrofonen igjen når du er ferdig.";
 // Says where Linux desktops keep the microphone switch.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "desktop/commands.h"
 #include "desktop/live_typing.h"
@@ -55,6 +56,59 @@ TEST(CaretPopupPlacement, FollowsTheWorkedExamples) {
     EXPECT_EQ(p.x, c.at.x);
     EXPECT_EQ(p.y, c.at.y);
   }
+}
+
+TEST(CaretPopupAnchor, TheCaretFirstThenTheWindowTypedIntoThenThePointer) {
+  struct Case {
+    const char* name;
+    std::optional<CaretBox> caret;
+    Point pointer;
+    std::optional<ScreenArea> frame;
+    Point anchor;
+  };
+  const Case cases[] = {
+      // The line's lower edge stands where a pointer's would: the popup opens 6 below it.
+      {"the caret from the bus", CaretBox{150, 96, 1, 17}, {1300, 150}, ScreenArea{0, 0, 800, 600}, {150, 85}},
+      {"the pointer inside the window", std::nullopt, {300, 200}, ScreenArea{100, 50, 800, 600}, {300, 200}},
+      {"the pointer beside the window is kept to it", std::nullopt, {1300, 150}, ScreenArea{100, 50, 800, 600},
+       {899, 150}},
+      {"no window: the pointer", std::nullopt, {1300, 150}, std::nullopt, {1300, 150}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Point a = caret_anchor(c.caret, c.pointer, c.frame);
+    EXPECT_EQ(a.x, c.anchor.x);
+    EXPECT_EQ(a.y, c.anchor.y);
+  }
+}
+
+TEST(CaretPopupClamp, PositionsFromThePageStayOnTheMonitor) {
+  set_work_area_source([](double x, double) {
+    if (x >= 1440) return std::optional<ScreenArea>(ScreenArea{1440, 0, 1280, 1024});
+    return std::optional<ScreenArea>(ScreenArea{0, 30, 1440, 870});
+  });
+  struct Case {
+    const char* name;
+    double x, y;
+    Point at;
+  };
+  const double huge = 1e308;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"on screen stays", 100.4, 200.6, {100.4, 200.6}},
+      {"far right and down", huge, huge, {2720 - 480, 1024 - 239}},
+      {"far left and up", -huge, -huge, {0, 30}},
+      {"not a number", nan, nan, {0, 30}},
+      {"infinite", std::numeric_limits<double>::infinity(), 10, {1440 - 480, 30}},
+      {"the second monitor", 3000, 500, {2720 - 480, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Point p = clamp_to_work_area(c.x, c.y, Size{480, 239});
+    EXPECT_EQ(p.x, c.at.x);
+    EXPECT_EQ(p.y, c.at.y);
+  }
+  set_work_area_source(nullptr);
 }
 
 class CaretPopup : public ::testing::Test {
@@ -136,6 +190,31 @@ TEST_F(CaretPopup, APinnedPopupStaysWhereItWasPut) {
   update_caret_popup(app, true, 6, std::nullopt, std::nullopt);
   EXPECT_EQ(popup->position.x, 708);
   EXPECT_EQ(PINNED_POPUP_POSITION.x.load(), 100);
+}
+
+TEST_F(CaretPopup, PinningFarOffScreenKeepsThePopupOnIt) {
+  CARET_POPUP_RECT.width.store(480);
+  CARET_POPUP_RECT.height.store(239);
+  ASSERT_TRUE(set_caret_popup_pinned(app, true, 1e308, 1e308));
+  EXPECT_EQ(popup->position.x, 1440 - 480);
+  EXPECT_EQ(popup->position.y, 900 - 239);
+  EXPECT_EQ(PINNED_POPUP_POSITION.x.load(), 1440 - 480);
+  EXPECT_EQ(PINNED_POPUP_POSITION.y.load(), 900 - 239);
+}
+
+TEST_F(CaretPopup, OpensUnderTheCaretTheBusTells) {
+  TARGET_PID.store(31);
+  note_accessible_caret(31, CaretBox{150, 96, 1, 17});
+  CARET_ANCHOR.x.store(1300);
+  CARET_ANCHOR.y.store(150);
+  ASSERT_TRUE(update_caret_popup(app, true, 5, std::vector<std::string>{"a", "b", "c", "d", "e"}, std::nullopt));
+  EXPECT_EQ(popup->position.x, 158);
+  EXPECT_EQ(popup->position.y, 96 + 17 + 6);
+  // Another window typed into: its own caret is not known yet.
+  forget_accessible_caret();
+  ASSERT_TRUE(update_caret_popup(app, true, 5, std::nullopt, std::nullopt));
+  EXPECT_EQ(popup->position.x, 948);
+  TARGET_PID.store(0);
 }
 
 TEST_F(CaretPopup, PinningWithoutCoordinatesTakesTheWindowsPlace) {

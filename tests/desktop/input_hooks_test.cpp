@@ -56,7 +56,7 @@ TEST_F(InputHooks, AKeyMovesTheAnchorUnlessThePointerRestsOnOurWindows) {
     SetUp();
     CARET_POPUP_VISIBLE.store(c.popup_visible);
     set_main_window_rect(c.main);
-    note_key_target(0x400007, c.p);
+    note_key_target(0x400007, 77, c.p);
     EXPECT_EQ(TARGET_WINDOW.load(), 0x400007u);  // the target moves in every case
     const auto expected = c.moves ? std::pair<std::int64_t, std::int64_t>{static_cast<std::int64_t>(c.p.x),
                                                                          static_cast<std::int64_t>(c.p.y)}

@@ -230,6 +230,10 @@ TEST_F(Insertion, NothingIsTypedWhenItCannotGoToTheTarget) {
       {"target window gone", kTarget, TargetState::gone, std::nullopt, true, {"sleep 25"}},
       {"target window closed during the wait", kTarget, TargetState::focused, TargetState::gone, true,
        {"clipboard=ord ", "sleep 25", "clipboard=før", "sleep 25"}},
+      {"focus moved elsewhere during the wait", kTarget, TargetState::focused, TargetState::unfocused, true,
+       {"clipboard=ord ", "sleep 25", "clipboard=før", "sleep 25"}},
+      {"the window manager refused the focus", kTarget, TargetState::unfocused, std::nullopt, true,
+       {"activate", "sleep 30", "clipboard=ord ", "sleep 25", "clipboard=før", "sleep 25"}},
       {"clipboard not writable", kTarget, TargetState::focused, std::nullopt, false, {"sleep 25"}},
   };
   for (const Case& c : cases) {
@@ -270,8 +274,18 @@ TEST_F(Insertion, TerminalsGetShiftInsertAndThePrimarySelection) {
 
 TEST_F(Insertion, AcceptingWithTabGoesThroughTheInsertionPort) {
   typed("skjole", 6);
-  accept_suggestion_later("skole");  // the port is filled by set_desktop_ports
+  accept_suggestion_later("skole", 1);  // the port is filled by set_desktop_ports
   EXPECT_EQ(fake.log, cat({{"clipboard=skole ", "sleep 25"}, backspaces(7), {"sleep 15", "Ctrl+V skole ", "sleep 25"}}));
+}
+
+TEST_F(Insertion, AnAcceptedWordGoesOnlyIntoTheWindowThatStillHasTheFocus) {
+  // The key that accepted it was typed there; a window without the focus now is one the
+  // pupil left, so it is not brought back.
+  typed("skjole", 6);
+  fake.target_state = TargetState::unfocused;
+  accept_suggestion_later("skole", 0);
+  EXPECT_EQ(fake.log, (std::vector<std::string>{"sleep 25"}));
+  EXPECT_EQ(fake.clipboard, "");
 }
 
 // ---- the selected text --------------------------------------------------------------

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/accessibility.h"
 #include "desktop/commands.h"
+#include "desktop/keyboard_watch.h"
 #include "core/unicode.h"
 
 namespace lumora::desktop {
@@ -47,6 +49,9 @@ class LiveTyping : public ::testing::Test {
   void SetUp() override {
     WORD_REPLACEMENT_ACTIVE.store(false);
     CARET_POPUP_VISIBLE.store(false);
+    ARROW_KEYS_TAKEN.store(false);
+    ACCEPT_KEYS_TAKEN.store(false);
+    TARGET_PID.store(0);
     toggle_live_typing(true);
     if (auto b = TYPING_BUFFER.lock()) **b = TypingBuffer{};
     set_insert_word_port(nullptr);
@@ -250,6 +255,152 @@ TEST_F(LiveTyping, TabOrEnterOnAChosenSuggestionReplacesTheWordLater) {
     EXPECT_EQ(inserted().calls[0].second, 1u);
     EXPECT_GE(inserted().at - pressed, std::chrono::milliseconds(18));
   }
+}
+
+TEST_F(LiveTyping, KeysHeldFromTheOtherProgramChooseAndAcceptWithoutAnExtraCharacter) {
+  {
+    std::lock_guard<std::mutex> l(inserted().m);
+    inserted().calls.clear();
+  }
+  set_insert_word_port(record_insert);
+  type(u"he");
+  show_list({"hei", "heia"});
+  EXPECT_EQ(key_grab_wish(), (KeyGrabWish{true, false}));
+  ARROW_KEYS_TAKEN.store(true);
+  handle_live_typing_key(kKeyDown, kNoChar);
+  EXPECT_EQ(key_grab_wish(), (KeyGrabWish{true, true}));
+  ACCEPT_KEYS_TAKEN.store(true);
+  handle_live_typing_key(kKeyRight, kNoChar);
+  EXPECT_EQ(get_live_typing_state().active_index, 1u);
+  handle_live_typing_key(kKeyTab, 0x09);
+  EXPECT_EQ(key_grab_wish(), (KeyGrabWish{false, false}));  // accepting lets the keys go
+  std::unique_lock<std::mutex> l(inserted().m);
+  ASSERT_TRUE(inserted().cv.wait_for(l, std::chrono::seconds(5), [] { return !inserted().calls.empty(); }));
+  EXPECT_EQ(inserted().calls[0], (std::pair<std::string, std::uint64_t>{"heia", 0}));
+}
+
+TEST_F(LiveTyping, TheKeysWantedFollowTheListAndTheChoice) {
+  struct Case {
+    const char* name;
+    bool enabled, visible;
+    std::vector<std::string> list;
+    std::int64_t choice;
+    KeyGrabWish wish;
+  };
+  const Case cases[] = {
+      {"list shown, nothing chosen", true, true, {"a", "b"}, -1, {true, false}},
+      {"a row chosen", true, true, {"a", "b"}, 1, {true, true}},
+      {"popup hidden", true, false, {"a", "b"}, 1, {false, false}},
+      {"list empty", true, true, {}, -1, {false, false}},
+      {"live typing off", false, true, {"a"}, 0, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_suggestions(c.list);
+    ACTIVE_SUGGESTION.store(c.choice);
+    CARET_POPUP_VISIBLE.store(c.visible);
+    LIVE_TYPING_ENABLED.store(c.enabled);
+    EXPECT_EQ(key_grab_wish(), c.wish);
+  }
+  LIVE_TYPING_ENABLED.store(true);
+}
+
+TEST_F(LiveTyping, KeysThatMoveTheOtherProgramsCaretEndTheWord) {
+  struct Case {
+    const char* name;
+    bool shown;
+    bool taken;  // the display holds the popup's keys
+    std::uint16_t key;
+    std::uint16_t mods;
+    std::string word_after;
+  };
+  const Case cases[] = {
+      {"up without the list", false, false, kKeyUp, 0, ""},
+      {"down without the list", false, false, kKeyDown, 0, ""},
+      {"left without the list", false, false, kKeyLeft, 0, ""},
+      {"right without the list", false, false, kKeyRight, 0, ""},
+      {"left is never held", true, true, kKeyLeft, 0, ""},
+      {"right with no row chosen is not held", true, true, kKeyRight, 0, ""},
+      {"shift+down selects text there", true, true, kKeyDown, kModShift, ""},
+      {"held down chooses instead", true, true, kKeyDown, 0, "he"},
+      {"shared left chooses as before", true, false, kKeyLeft, 0, "he"},
+      {"a lone modifier key changes nothing", false, false, kKeyModifier, 0, "he"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    type(u"he");
+    if (c.shown) show_list({"hei", "heia"});
+    ARROW_KEYS_TAKEN.store(c.taken);
+    handle_live_typing_key(c.key, kNoChar, c.mods);
+    EXPECT_EQ(get_live_typing_state().current_word, c.word_after);
+  }
+}
+
+TEST_F(LiveTyping, ShortcutsOfTheOtherProgramGiveTheWordUp) {
+  struct Case {
+    const char* name;
+    std::uint16_t key;
+    std::int32_t ch;
+    std::uint16_t mods;
+  };
+  const Case cases[] = {
+      {"ctrl+backspace deletes the word there", kKeyBackspace, 0x08, kModControl},
+      {"ctrl+a selects everything", kKeyOther, 0x01, kModControl},
+      {"alt+tab goes to another window", kKeyTab, 0x09, kModAlt},
+      {"super+letter", kKeyOther, 'e', kModSuper},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    type(u"hus");
+    handle_live_typing_key(c.key, c.ch, c.mods);
+    const TypingBuffer b = buffer_copy();
+    EXPECT_EQ(b.current_word, "");
+    EXPECT_EQ(b.last_word, "");  // nothing of it is replaced later
+    // The next word is followed from its first letter.
+    type(u"bil");
+    EXPECT_EQ(get_live_typing_state().current_word, "bil");
+  }
+  // AltGr (Mod5) types characters, as on the Norwegian layout's @ and {.
+  SetUp();
+  type(u"he");
+  handle_live_typing_key(kKeyOther, 'j', 0x80);
+  EXPECT_EQ(get_live_typing_state().current_word, "hej");
+}
+
+TEST_F(LiveTyping, APasswordFieldKeepsNoWord) {
+  constexpr std::uint32_t kEditor = 4242, kOther = 4343;
+  TARGET_PID.store(kEditor);
+  type(u"hem");
+  note_accessible_focus(kEditor, true);
+  EXPECT_EQ(buffer_copy().current_word, "");  // the word before goes at once
+  type(u"hemmelig");
+  EXPECT_EQ(buffer_copy().current_word, "");
+  EXPECT_EQ(buffer_copy().last_word, "");
+  // Another program's keys are followed; so are the editor's once its focus left the field.
+  TARGET_PID.store(kOther);
+  type(u"hei");
+  EXPECT_EQ(get_live_typing_state().current_word, "hei");
+  TARGET_PID.store(kEditor);
+  note_accessible_focus(kOther, false);
+  type(u" x");
+  EXPECT_EQ(get_live_typing_state().current_word, "");
+  note_accessible_focus(kEditor, false);
+  type(u"ja");
+  EXPECT_EQ(get_live_typing_state().current_word, "ja");
+}
+
+TEST_F(LiveTyping, ALostTargetEndsTheWordAndTheList) {
+  type(u"skol");
+  show_list({"skole"});
+  ACTIVE_SUGGESTION.store(0);
+  note_target_lost();
+  const TypingBuffer b = buffer_copy();
+  EXPECT_EQ(b.current_word, "");
+  EXPECT_EQ(b.last_word, "");
+  EXPECT_EQ(suggestion_count(), 0u);
+  EXPECT_EQ(key_grab_wish(), (KeyGrabWish{false, false}));
 }
 
 TEST_F(LiveTyping, TabOrEnterWithoutAChoiceOnlyEndTheWord) {

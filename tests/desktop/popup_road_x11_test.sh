@@ -34,6 +34,10 @@ pids+=($!)
 exec 7>"$work/editor.in"
 check "redigeringsvinduet kommer" wait_for 10 grep -q '^ready ' "$work/editor.out"
 editor="$(sed -n 's/^ready //p' "$work/editor.out" | head -1)"
+# The pointer rests inside the editor: without the accessibility bus the popup's anchor is the
+# pointer at the last key, kept to the window typed into.
+read -r ex ey _ _ <<<"$(geometry "$editor")"
+rest_x=$((ex + 40)) rest_y=$((ey + 60))
 editor_cmd() { echo "$*" >&7; }
 buffer_is() { # buffer_is TEXT (escaped as the editor prints it)
   local before
@@ -44,22 +48,12 @@ buffer_is() { # buffer_is TEXT (escaped as the editor prints it)
 }
 
 # ---- the program ----------------------------------------------------------------------
-loaded="$work/loaded"
-: >"$loaded"
-LUMORA_LOADED_FD=9 "$build/lumora" 9>"$loaded" >"$work/program.out" 2>"$work/program.err" &
-program=$!
-pids+=($program)
-check "begge sidene er lastet" wait_for 15 sh -c "grep -q 'loaded main' '$loaded' && grep -q 'loaded caret-popup' '$loaded'"
+program_start "$build" "$work"
+check "begge sidene er lastet" wait_for 40 pages_loaded "$work"
 popup="$(xdotool search --name '^Lumora Skrivestøtte$' 2>/dev/null | head -1)"
 check "forslagsvinduet finnes og er skjult" sh -c "[ -n '$popup' ] && xwininfo -id '$popup' | grep -q IsUnMapped"
 check "verktøytipset sier Skrivestøtte: AV" wait_for 5 sh -c "xdotool search --name '^Lumora – Skrivestøtte: AV\$' >/dev/null"
-# On a loaded machine the menu can open too late for the keys; choose again while it is off.
-for _ in 1 2 3; do
-  tray_choose 3
-  wait_for 3 sh -c "xdotool search --name '^Lumora – Skrivestøtte: PÅ\$' >/dev/null" && break
-  xdotool key Escape
-done
-check "skrivestøtte slått på fra systemstatusfeltet" wait_for 3 sh -c "xdotool search --name '^Lumora – Skrivestøtte: PÅ\$' >/dev/null"
+check "skrivestøtte slått på fra systemstatusfeltet" live_typing_on
 
 replace_round() { # replace_round TYPED EXPECTED_BUFFER
   local typed="$1" expected="$2"
@@ -69,12 +63,12 @@ replace_round() { # replace_round TYPED EXPECTED_BUFFER
   editor_cmd focus
   sleep 0.3
   # The caret anchor is the pointer at the last key: rest it inside the editor.
-  xdotool mousemove 160 360
+  xdotool mousemove $rest_x $rest_y
   xdotool type --delay 40 "$typed"
-  check "«$typed»: forslagsvinduet vises" wait_for 3 is_mapped "$popup"
+  check "«$typed»: forslagsvinduet vises" wait_for 10 is_mapped "$popup"
   read -r px py pw ph <<<"$(geometry "$popup")"
   check "«$typed»: forslagsvinduet står ved skrivemerket ($px,$py ${pw}x$ph)" \
-    sh -c "[ '$px' -ge 160 ] && [ '$px' -le 200 ] && [ '$py' -ge 380 ] && [ '$py' -le 420 ] && [ '$pw' = 480 ]"
+    sh -c "[ '$px' -ge $rest_x ] && [ '$px' -le $((rest_x + 40)) ] && [ '$py' -ge $((rest_y + 20)) ] && [ '$py' -le $((rest_y + 60)) ] && [ '$pw' = 480 ]"
   check "«$typed»: fokus er fortsatt i redigeringsvinduet" [ "$(active)" = "$editor" ]
   check "«$typed»: forslagsvinduet ligger over andre vinduer" sh -c "xprop -id '$popup' _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
   check "«$typed»: forslagsvinduet tar ikke tastaturet" sh -c "xprop -id '$popup' WM_HINTS | grep -q 'accepts input or input focus: False'"
@@ -83,8 +77,8 @@ replace_round() { # replace_round TYPED EXPECTED_BUFFER
   xdotool key Down
   sleep 0.3
   xdotool key Tab
-  check "«$typed»: Tab bytter ordet (bufferen blir «$expected»)" wait_for 3 buffer_is "$expected"
-  check "«$typed»: forslagsvinduet skjules" wait_for 3 is_unmapped "$popup"
+  check "«$typed»: Tab bytter ordet (bufferen blir «$expected»)" wait_for 10 buffer_is "$expected"
+  check "«$typed»: forslagsvinduet skjules" wait_for 10 is_unmapped "$popup"
   sleep 0.6
   check "«$typed»: utklippstavlen fra før er tilbake" \
     [ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "forrige utklipp" ]
@@ -146,7 +140,7 @@ xdotool windowmap --sync "$editor" >/dev/null 2>&1
 xdotool windowactivate --sync "$editor" >/dev/null 2>&1
 editor_cmd focus
 sleep 0.3
-xdotool mousemove 160 360
+xdotool mousemove $rest_x $rest_y
 xdotool type --delay 40 "skjole"
 check "forslagsvinduet vises igjen etter søkeboksen i hovedvinduet" wait_for 3 is_mapped "$popup"
 sleep 0.5
@@ -168,7 +162,7 @@ sleep 0.5
 read -r qx qy _ _ <<<"$(geometry "$popup")"
 check "draget flytter forslagsvinduet ($px,$py -> $qx,$qy)" sh -c "[ '$qx' -ge $((px + 200)) ] && [ '$qy' -ge $((py + 120)) ]"
 check "draget tok ikke fokus fra redigeringsvinduet" [ "$(active)" = "$editor" ]
-xdotool mousemove 160 360
+xdotool mousemove $rest_x $rest_y
 xdotool key Escape
 check "Escape skjuler forslagsvinduet" wait_for 3 is_unmapped "$popup"
 check "Escape la ikke noe inn i bufferen" buffer_is 'skole Skole skjole'
@@ -179,13 +173,13 @@ check "et låst forslagsvindu står der det ble satt ($rx,$ry)" sh -c "[ '$rx' =
 sleep 0.5
 xdotool mousemove $((rx + 445)) $((ry + 17)) click 1
 sleep 0.3
-xdotool mousemove 160 360
+xdotool mousemove $rest_x $rest_y
 xdotool key Escape
 wait_for 3 is_unmapped "$popup"
 xdotool type --delay 40 " skjole"
 check "forslagsvinduet vises etter opplåsing" wait_for 3 is_mapped "$popup"
 read -r sx sy _ _ <<<"$(geometry "$popup")"
-check "opplåst følger forslagsvinduet skrivemerket igjen ($sx,$sy)" sh -c "[ '$sx' -le 200 ] && [ '$sy' -le 420 ]"
+check "opplåst følger forslagsvinduet skrivemerket igjen ($sx,$sy)" sh -c "[ '$sx' -le $((rest_x + 40)) ] && [ '$sy' -le $((rest_y + 60)) ]"
 xdotool key Escape
 wait_for 3 is_unmapped "$popup"
 

@@ -107,7 +107,7 @@ sandbox no-display
 ( unset DISPLAY; "$build/lumora" >/dev/null 2>"$work/fatal.err" )
 code=$?
 check "uten skjerm: kode 101" [ "$code" -eq 101 ]
-check "uten skjerm: melding om bygging" grep -q '^Feil under bygging av Lumora' "$work/fatal.err"
+check "uten skjerm: meldingen sier at X11-skjermen mangler" grep -q '^Lumora: fant ingen X11-skjerm' "$work/fatal.err"
 
 # ---- the probe harness ---------------------------------------------------------------
 sandbox harness

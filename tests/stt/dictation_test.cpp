@@ -191,17 +191,30 @@ TEST_F(DictationTest, TriesTheRecognisersInOrderUntilOneHearsSomething) {
   EXPECT_EQ(stop_dictation(std::nullopt, snapshot()).value(), "fra systemet");
 }
 
-TEST_F(DictationTest, UnderTheExamBrowserNoModelIsFetched) {
+TEST_F(DictationTest, UnderTheExamBrowserNoModelIsFetchedAndThePupilIsToldWhy) {
   ScopedEnv url("LUMORA_DICTATION_MODEL_URL", "https://127.0.0.1:9/model.bin");
   set_model_wait(2, std::chrono::milliseconds(10));
   const DictationStartResult started = begin_dictation(data, true);
-  EXPECT_TRUE(started.recording);
+  EXPECT_FALSE(started.recording);
   EXPECT_FALSE(started.model_ready);
   EXPECT_FALSE(started.installing_first_time);
-  EXPECT_EQ(started.message, kListeningMessage);
+  EXPECT_EQ(started.message, kModelUnavailableMessage);
+  EXPECT_FALSE(DICTATION_RECORDING.load());
   EXPECT_FALSE(DICTATION_MODEL_DOWNLOADING.load());
+  EXPECT_FALSE(fs::exists(recording_path()));
+}
+
+TEST_F(DictationTest, AModelThatCouldNotBeFetchedIsNamedNotTheMicrophone) {
+  // A closed port: the download fails at once, the recording is silent.
+  ScopedEnv url("LUMORA_DICTATION_MODEL_URL", "https://127.0.0.1:9/model.bin");
+  set_model_wait(40, std::chrono::milliseconds(25));
+  recorder->take = std::string(8000, '\0');
+  const DictationStartResult started = begin_dictation(data, false);
+  EXPECT_TRUE(started.recording);
+  EXPECT_EQ(started.message, kInstallingMessage);
   say("hei\n");
-  EXPECT_EQ(stop_dictation(std::nullopt, snapshot()).error(), kNothingHeardMessage);
+  EXPECT_EQ(stop_dictation(std::nullopt, snapshot()).error(), kModelMissingMessage);
+  EXPECT_FALSE(DICTATION_RECORDING.load());
   EXPECT_FALSE(fs::exists(recording_path()));
 }
 

@@ -64,6 +64,32 @@ describe('settings on the desktop', () => {
     await page.close();
   });
 
+  it('scrolls inside the settings panel; the toolbar stays where it is', async () => {
+    const page = await openPage({ desktop: true });
+    await openSettings(page);
+    await followWindow(page);
+    await tab(page, 'Språk').click();
+    await page.getByRole('heading', { level: 2, name: 'Språk og ordbøker', exact: true }).waitFor();
+    const toolbarTop = async () => (await page.locator('#lumora-search-input').boundingBox()).y;
+    const before = await toolbarTop();
+    const panel = page.locator('#settings-panel');
+    const box = await panel.boundingBox();
+    // The wheel over the panel, over its header and over the sidebar.
+    for (const [x, y] of [
+      [box.x + box.width / 2, box.y + box.height / 2],
+      [box.x + box.width / 2, box.y - 20],
+      [20, box.y + 40],
+    ]) {
+      await page.mouse.move(x, y);
+      for (let i = 0; i < 12; i += 1) await page.mouse.wheel(0, 400);
+    }
+    await page.waitForFunction(() => document.getElementById('settings-panel').scrollTop > 0);
+    assert.equal(await toolbarTop(), before);
+    assert.equal(await page.evaluate(() => document.scrollingElement.scrollTop), 0);
+    await shoot(page, 'settings-scrolled');
+    await page.close();
+  });
+
   it('opens help from the compact toolbar in the full layout and returns to compact when it closes', async () => {
     const page = await openPage({ desktop: true });
     await waitForCall(page, 'set_pill_mode', (a) => a.compact === true);

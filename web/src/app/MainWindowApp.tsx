@@ -184,11 +184,16 @@ export function MainWindowApp() {
   const bilingualTabLabel = `Oversettelse (${settings.enabledForeignLangs.length} valgte språk)`;
 
   const overlay = compactMode && !dialogOpen;
+  // Settings fill the window below the toolbar and scroll inside their own panel, so the
+  // toolbar never scrolls away.
+  const settingsShown = !compactMode && view === 'settings';
   const rootClass = overlay
     ? microMode
       ? 'flex h-full w-full items-center justify-center overflow-hidden bg-transparent p-0'
       : 'h-full w-full bg-transparent p-1'
-    : 'min-h-full bg-surface-canvas p-4';
+    : settingsShown
+      ? 'flex h-full flex-col overflow-hidden bg-surface-canvas p-4'
+      : 'min-h-full bg-surface-canvas p-4';
 
   return (
     <div
@@ -197,7 +202,11 @@ export function MainWindowApp() {
       data-layout={microMode ? 'micro' : compactMode ? 'compact' : 'full'}
     >
       <InstallTipsBanner />
-      <main id="main-workspace" tabIndex={-1} className="outline-none">
+      <main
+        id="main-workspace"
+        tabIndex={-1}
+        className={settingsShown ? 'flex min-h-0 flex-1 flex-col outline-none' : 'outline-none'}
+      >
         <h1 className="visually-hidden">
           Lumora – Offline Lese- og Skrivestøtte, Fonologisk Stavekontroll og Flerspråklig Ordbok
         </h1>

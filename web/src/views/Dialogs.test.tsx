@@ -55,6 +55,14 @@ describe('privacy dialog', () => {
     expect(onClose).toHaveBeenCalledTimes(3);
   });
 
+  it('tells that word suggestions follow the keys typed in other programs, and what is kept', () => {
+    render(<PrivacyDialog open onClose={() => {}} />);
+    const text = screen.getByText((t) => t.startsWith('Mens ordforslag er slått på'), { ignore: 'script' }).textContent;
+    expect(text).toMatch(/følger Lumora tastene du trykker i andre programmer/);
+    expect(text).toMatch(/Ingenting av det lagres eller sendes noe sted/);
+    expect(text).toMatch(/passordfelt/);
+  });
+
   it('names the sources of the lexicon in its credits', () => {
     render(<PrivacyDialog open onClose={() => {}} />);
     expect(screen.getByText((t) => t.startsWith('Apertium Nynorsk–Bokmål'), { ignore: 'script' })).toBeInTheDocument();

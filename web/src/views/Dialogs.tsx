@@ -169,8 +169,15 @@ function PrivacyContent() {
             SEB Zero Sandbox Escape, Kun aktiv tekstmarkering & PII-vask:
           </h3>
           <p className="mt-2 text-sm leading-relaxed">
-            Lumora leser bare tekst som du markerer her og nå. Programmet åpner ingen fildialoger og går ikke ut på
-            andre nettsider. Egne ord blir renset for personopplysninger, og de skjules under prøver og eksamen.
+            Lumora leser bare opp tekst som du markerer her og nå. Programmet åpner ingen fildialoger og går ikke ut
+            på andre nettsider. Egne ord blir renset for personopplysninger, og de skjules under prøver og eksamen.
+          </p>
+          <p className="mt-2 text-sm leading-relaxed">
+            Mens ordforslag er slått på, følger Lumora tastene du trykker i andre programmer, for å foreslå ord. Bare
+            ordet du skriver, holdes i minnet, og bare til du har begynt på et nytt ord. Ingenting av det lagres eller
+            sendes noe sted. I passordfelt følger Lumora ingen taster når programmet forteller at feltet er et
+            passordfelt. Programmer som ikke forteller det (for eksempel terminaler), kan Lumora ikke skille fra
+            vanlig tekst: slå av ordforslag før du skriver et passord der.
           </p>
         </section>
         <section className="rounded-xl border border-border-subtle bg-surface-elevated/40 p-4">

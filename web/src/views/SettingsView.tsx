@@ -50,7 +50,7 @@ export function SettingsView(props: SettingsViewProps) {
   return (
     <section
       aria-label="Lumora Innstillinger"
-      className="mt-4 flex min-h-[560px] flex-col overflow-hidden rounded-2xl border border-border-subtle bg-surface-card text-text-primary md:flex-row"
+      className="mt-4 flex min-h-0 flex-1 flex-col overflow-hidden rounded-2xl border border-border-subtle bg-surface-card text-text-primary md:flex-row"
     >
       <SettingsSidebar activeTab={tab} onSelectTab={setTab} />
       <div className="flex min-w-0 flex-1 flex-col">
@@ -76,7 +76,7 @@ export function SettingsView(props: SettingsViewProps) {
           id="settings-panel"
           role="tabpanel"
           aria-labelledby={`settings-tab-${tab}`}
-          className="max-h-[calc(100vh-190px)] min-h-0 flex-1 overflow-y-auto p-4"
+          className="min-h-0 flex-1 overflow-y-auto overscroll-contain p-4"
         >
           {tab === 'reading' && (
             <ReadingSettingsPanel

@@ -241,6 +241,17 @@ std::optional<desktop::ScreenArea> DisplayControl::work_area_at(double x, double
   return area;
 }
 
+std::optional<desktop::ScreenArea> DisplayControl::window_frame(std::uint64_t window) {
+  std::lock_guard<std::mutex> l(mutex_);
+  const auto w = static_cast<xcb_window_t>(window);
+  Reply<xcb_get_geometry_reply_t> g{xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr)};
+  Reply<xcb_translate_coordinates_reply_t> t{
+      xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr)};
+  if (!g || !t) return std::nullopt;
+  return desktop::ScreenArea{static_cast<double>(t->dst_x), static_cast<double>(t->dst_y),
+                             static_cast<double>(g->width), static_cast<double>(g->height)};
+}
+
 // ---- installation ---------------------------------------------------------------------
 
 namespace {
@@ -266,6 +277,7 @@ void install_desktop_ports() {
   desktop::set_desktop_ports(std::move(ports));
   if (control) {
     desktop::set_work_area_source([](double x, double y) { return control->work_area_at(x, y); });
+    desktop::set_window_frame_source([](std::uint64_t window) { return control->window_frame(window); });
   }
 }
 

@@ -30,6 +30,8 @@ class DisplayControl : public desktop::Keyboard, public desktop::FocusControl {
   bool is_terminal(std::uint64_t window) override;
 
   std::optional<desktop::ScreenArea> work_area_at(double x, double y);
+  // The window's area on screen; none when it is gone.
+  std::optional<desktop::ScreenArea> window_frame(std::uint64_t window);
 
  private:
   DisplayControl() = default;

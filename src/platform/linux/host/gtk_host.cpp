@@ -10,6 +10,7 @@
 #include "platform/linux/host/single_instance.h"
 
 #include <gdk/gdkx.h>
+#include <X11/keysym.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 #include <fcntl.h>
@@ -18,6 +19,8 @@
 #include <webkit2/webkit2.h>
 #undef Status
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,15 +90,20 @@ class HostWindow : public Window, public std::enable_shared_from_this<HostWindow
       return ok_status();
     });
   }
+  // The move is the program's own rather than the window manager's: it follows the pointer
+  // while the left button stays down and ends on its release (Escape puts the window back),
+  // and it takes no keyboard grab, so keys typed meanwhile still reach the program that has
+  // the focus. A button already released when the page's request arrives was a click.
   Status start_dragging() override {
     return op([this]() -> Status {
-      GdkDisplay* display = gtk_widget_get_display(widget_);
-      GdkSeat* seat = gdk_display_get_default_seat(display);
-      GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+      GdkDevice* pointer = pointer_device();
       if (!pointer) return Err{"Fant ingen peker å flytte vinduet med"};
+      if (drag_timer_ != 0) return ok_status();
       gint x = 0, y = 0;
-      gdk_device_get_position(pointer, nullptr, &x, &y);
-      gtk_window_begin_move_drag(gtk(), 1, x, y, GDK_CURRENT_TIME);
+      if (!(pointer_state(pointer, &x, &y) & GDK_BUTTON1_MASK)) return ok_status();
+      drag_pointer_ = {x, y};
+      gtk_window_get_position(gtk(), &drag_window_.x, &drag_window_.y);
+      drag_timer_ = g_timeout_add(15, &HostWindow::drag_tick, this);
       return ok_status();
     });
   }
@@ -113,7 +121,7 @@ class HostWindow : public Window, public std::enable_shared_from_this<HostWindow
   }
   Status set_position(double x, double y) override {
     return op([=, this] {
-      gtk_window_move(gtk(), static_cast<int>(x), static_cast<int>(y));
+      gtk_window_move(gtk(), to_pixel(x), to_pixel(y));
       return ok_status();
     });
   }
@@ -193,12 +201,56 @@ class HostWindow : public Window, public std::enable_shared_from_this<HostWindow
   GtkHostApp& app() { return app_; }
   bool destroyed() const { return widget_ == nullptr; }
   void forget_widget() {
+    if (drag_timer_ != 0) g_source_remove(drag_timer_);
+    drag_timer_ = 0;
     widget_ = nullptr;
     view_ = nullptr;
   }
 
  private:
   GtkWindow* gtk() const { return GTK_WINDOW(widget_); }
+
+  // A coordinate as a pixel: saturated to what X11 positions hold, not-a-number as 0.
+  static int to_pixel(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
+  }
+
+  GdkDevice* pointer_device() const {
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget_));
+    return seat ? gdk_seat_get_pointer(seat) : nullptr;
+  }
+  // The pointer's screen position and button state.
+  GdkModifierType pointer_state(GdkDevice* pointer, gint* x, gint* y) const {
+    GdkModifierType mask = static_cast<GdkModifierType>(0);
+    GdkWindow* root = gdk_screen_get_root_window(gtk_widget_get_screen(widget_));
+    gdk_window_get_device_position(root, pointer, x, y, &mask);
+    return mask;
+  }
+  bool escape_down() const {
+    Display* d = GDK_DISPLAY_XDISPLAY(gtk_widget_get_display(widget_));
+    const KeyCode escape = XKeysymToKeycode(d, XK_Escape);
+    char keys[32] = {};
+    XQueryKeymap(d, keys);
+    return escape != 0 && (keys[escape / 8] & (1 << (escape % 8))) != 0;
+  }
+  static gboolean drag_tick(gpointer data) {
+    auto* self = static_cast<HostWindow*>(data);
+    GdkDevice* pointer = self->widget_ ? self->pointer_device() : nullptr;
+    gint x = 0, y = 0;
+    if (pointer && self->escape_down()) {
+      gtk_window_move(self->gtk(), self->drag_window_.x, self->drag_window_.y);
+    } else if (pointer && (self->pointer_state(pointer, &x, &y) & GDK_BUTTON1_MASK)) {
+      gtk_window_move(self->gtk(), self->drag_window_.x + x - self->drag_pointer_.x,
+                      self->drag_window_.y + y - self->drag_pointer_.y);
+      return G_SOURCE_CONTINUE;
+    } else if (pointer) {
+      gtk_window_move(self->gtk(), self->drag_window_.x + x - self->drag_pointer_.x,
+                      self->drag_window_.y + y - self->drag_pointer_.y);
+    }
+    self->drag_timer_ = 0;
+    return G_SOURCE_REMOVE;
+  }
 
   GdkRectangle frame() const {
     GdkRectangle r{0, 0, 0, 0};
@@ -232,6 +284,9 @@ class HostWindow : public Window, public std::enable_shared_from_this<HostWindow
   GtkWidget* widget_ = nullptr;
   WebKitWebView* view_ = nullptr;
   bool keep_above_ = false;
+  guint drag_timer_ = 0;
+  GdkPoint drag_pointer_{0, 0};
+  GdkPoint drag_window_{0, 0};
 };
 
 // ---- tray ---------------------------------------------------------------------------
@@ -851,7 +906,9 @@ void run_program(const ProgramOptions& options) {
 
   // The host runs on X11: the input observation and window placement need it.
   setenv("GDK_BACKEND", "x11", 0);
-  if (!gtk_init_check(nullptr, nullptr)) fatal("Feil under bygging av Lumora: fant ingen X11-skjerm å vise vinduene på");
+  if (!gtk_init_check(nullptr, nullptr)) fatal(
+        "Lumora: fant ingen X11-skjerm å vise vinduene på (DISPLAY er ikke satt, eller skjermen svarer ikke). "
+        "Start Lumora fra et skrivebord med X11.");
   auto* app = new GtkHostApp(*job.context, options);  // lives until the process ends
   if (auto error = app->build()) fatal("Feil under bygging av Lumora: " + *error);
 

@@ -25,7 +25,12 @@ std::uint16_t special_key_for(xkb_keysym_t sym) {
     case XKB_KEY_KP_Right: return desktop::kKeyRight;
     case XKB_KEY_Down:
     case XKB_KEY_KP_Down: return desktop::kKeyDown;
-    default: return desktop::kKeyOther;
+    default:
+      // Shift, Control, Alt, Super, AltGr and the locks pressed on their own.
+      if ((sym >= XKB_KEY_Shift_L && sym <= XKB_KEY_Hyper_R) || (sym >= XKB_KEY_ISO_Lock && sym <= XKB_KEY_ISO_Level5_Lock) ||
+          sym == XKB_KEY_Num_Lock || sym == XKB_KEY_Mode_switch)
+        return desktop::kKeyModifier;
+      return desktop::kKeyOther;
   }
 }
 

@@ -58,12 +58,7 @@ std::unique_ptr<InputObserver> InputObserver::connect(const char* display_name) 
   o->net_wm_pid_ = intern(c, "_NET_WM_PID");
   o->own_pid_ = static_cast<std::uint32_t>(getpid());
 
-  const xcb_query_extension_reply_t* res = xcb_get_extension_data(c, &xcb_res_id);
-  if (res && res->present) {
-    Reply<xcb_res_query_version_reply_t> v(
-        xcb_res_query_version_reply(c, xcb_res_query_version(c, 1, 2), nullptr));
-    o->res_ids_ = v && (v->server_major > 1 || (v->server_major == 1 && v->server_minor >= 2));
-  }
+  o->res_ids_ = has_res_client_ids(c);
   // Told when the window manager's active window changes, so a key costs no round trip.
   const std::uint32_t root_events = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(c, o->root_, XCB_CW_EVENT_MASK, &root_events);
@@ -158,11 +153,18 @@ xcb_window_t InputObserver::foreground() {
   return p ? p->child : xcb_window_t{XCB_WINDOW_NONE};
 }
 
-std::uint32_t InputObserver::owner_pid(xcb_window_t window) {
-  if (res_ids_) {
+bool has_res_client_ids(xcb_connection_t* c) {
+  const xcb_query_extension_reply_t* res = xcb_get_extension_data(c, &xcb_res_id);
+  if (!res || !res->present) return false;
+  Reply<xcb_res_query_version_reply_t> v(xcb_res_query_version_reply(c, xcb_res_query_version(c, 1, 2), nullptr));
+  return v && (v->server_major > 1 || (v->server_major == 1 && v->server_minor >= 2));
+}
+
+std::uint32_t window_owner_pid(xcb_connection_t* c, xcb_window_t window, bool res_ids, xcb_atom_t net_wm_pid) {
+  if (res_ids) {
     xcb_res_client_id_spec_t id_query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     Reply<xcb_res_query_client_ids_reply_t> r{
-        xcb_res_query_client_ids_reply(control_, xcb_res_query_client_ids(control_, 1, &id_query), nullptr)};
+        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &id_query), nullptr)};
     if (r) {
       for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem; xcb_res_client_id_value_next(&it)) {
         if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length >= 4)
@@ -172,24 +174,28 @@ std::uint32_t InputObserver::owner_pid(xcb_window_t window) {
   }
   // A client on another machine has no local process id; its window may still say.
   Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(
-      control_, xcb_get_property(control_, 0, window, net_wm_pid_, XCB_ATOM_CARDINAL, 0, 1), nullptr)};
+      c, xcb_get_property(c, 0, window, net_wm_pid, XCB_ATOM_CARDINAL, 0, 1), nullptr)};
   std::uint32_t pid = 0;
   if (r && r->type == XCB_ATOM_CARDINAL && r->format == 32 && xcb_get_property_value_length(r.get()) >= 4)
     std::memcpy(&pid, xcb_get_property_value(r.get()), sizeof pid);
   return pid;
 }
 
-bool InputObserver::owned_by_this_process(xcb_window_t window) {
+std::uint32_t InputObserver::owner_pid(xcb_window_t window) {
+  return window_owner_pid(control_, window, res_ids_, net_wm_pid_);
+}
+
+std::uint32_t InputObserver::cached_owner_pid(xcb_window_t window) {
   for (const auto& e : owners_)
-    if (e.window == window) return e.own;
-  const bool own = owner_pid(window) == own_pid_;
+    if (e.window == window) return e.pid;
+  const std::uint32_t pid = owner_pid(window);
   // Hear of the window's end, so a reused id is asked about again.
   const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(control_, window, XCB_CW_EVENT_MASK, &mask);
   xcb_flush(control_);
-  owners_[next_owner_] = OwnerEntry{window, own};
+  owners_[next_owner_] = OwnerEntry{window, pid};
   next_owner_ = (next_owner_ + 1) % owners_.size();
-  return own;
+  return pid;
 }
 
 void InputObserver::on_key(std::uint8_t keycode, std::uint16_t state, double x, double y) {
@@ -197,10 +203,12 @@ void InputObserver::on_key(std::uint8_t keycode, std::uint16_t state, double x, 
   if (desktop::consume_synthetic_key_press()) return;
   if (!translator_) return;
   const xcb_window_t fg = foreground();
-  if (fg == XCB_WINDOW_NONE || owned_by_this_process(fg)) return;
-  desktop::note_key_target(fg, Point{x, y});
+  if (fg == XCB_WINDOW_NONE) return;
+  const std::uint32_t pid = cached_owner_pid(fg);
+  if (pid == own_pid_) return;
+  desktop::note_key_target(fg, pid, Point{x, y});
   const TranslatedKey k = translator_->translate(keycode, state);
-  desktop::handle_live_typing_key(k.key, k.ch);
+  desktop::handle_live_typing_key(k.key, k.ch, static_cast<std::uint16_t>(state & 0xFFu));
 }
 
 void InputObserver::handle_recorded(const std::uint8_t* data, std::size_t length, bool swapped) {
