@@ -400,16 +400,38 @@ struct Stats {
   std::map<std::string, std::size_t> counts;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  auto t0 = std::chrono::steady_clock::now();
+// Everything the phases below hand on to each other, in the order they make it.
+struct BuildState {
   Options opt;
+  std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+  std::vector<lx::FrequencyEntry> freq;
+  std::map<std::string, std::uint64_t> form_count;
+  Lexicon lex;
+  std::map<std::string, std::set<std::string>> word_lists;
+  std::vector<lx::EnglishEntry> english;
+  std::vector<std::pair<std::string, std::string>> nn_nb;
+  std::vector<lx::TsvRow> articles;
+  std::vector<lx::TsvRow> written_articles;
+  std::vector<lx::TsvRow> bilingual_content;
+  // Per standard: every lower-case spelling of a headword's forms, and the ones that collect
+  // the spelling's count.
+  std::map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> by_form, counted;
+  std::vector<lx::BilingualRow> bilingual;
+  Stats stats;
+
+  void log(const char* what) const {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    std::fprintf(stderr, "[%6.1fs] %s\n", ms / 1000.0, what);
+  }
+};
+
+// Reads `--name value` pairs; false (with the message printed) when one is unknown or missing.
+bool parse_options(int argc, char** argv, Options& opt) {
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i];
     if (k.rfind("--", 0) != 0) {
       std::fprintf(stderr, "ukjent argument: %s\n", argv[i]);
-      return 2;
+      return false;
     }
     opt.paths[k.substr(2)] = argv[i + 1];
   }
@@ -419,113 +441,122 @@ int main(int argc, char** argv) {
   for (const char* r : required) {
     if (opt.get(r).empty()) {
       std::fprintf(stderr, "mangler --%s\n", r);
-      return 2;
+      return false;
     }
   }
-  auto log = [&](const char* what) {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    std::fprintf(stderr, "[%6.1fs] %s\n", ms / 1000.0, what);
-  };
+  return true;
+}
 
-  auto freq = lx::read_frequency_list(opt.get("freq"));
-  std::map<std::string, std::uint64_t> form_count;
-  for (const auto& e : freq) form_count.emplace(e.form, e.count);
-
-  Lexicon lex;
+bool read_generators(BuildState& s) {
+  s.freq = lx::read_frequency_list(s.opt.get("freq"));
+  for (const auto& e : s.freq) s.form_count.emplace(e.form, e.count);
   for (std::string lang : {"nob", "nno"}) {
     std::vector<lx::GeneratedForm> gen;
-    if (!lx::read_generator(opt.get("gen-" + lang), gen)) {
-      std::fprintf(stderr, "kan ikke lese %s\n", opt.get("gen-" + lang).c_str());
-      return 1;
+    if (!lx::read_generator(s.opt.get("gen-" + lang), gen)) {
+      std::fprintf(stderr, "kan ikke lese %s\n", s.opt.get("gen-" + lang).c_str());
+      return false;
     }
-    add_generated(lex, lang, gen, form_count);
+    add_generated(s.lex, lang, gen, s.form_count);
   }
-  log("generators read");
-  // The analyser's readings of every spelling of the word lists and the frequency list add
-  // the forms a paradigm allows beside the generated one.
+  s.log("generators read");
+  return true;
+}
+
+// The analyser's readings of every spelling of the word lists and the frequency list add
+// the forms a paradigm allows beside the generated one.
+bool add_analysed(BuildState& s) {
   for (std::string lang : {"nob", "nno"}) {
     std::vector<lx::GeneratedForm> readings;
-    if (!lx::read_analyser_output(opt.get("analyses-" + lang), readings)) {
-      std::fprintf(stderr, "kan ikke lese %s\n", opt.get("analyses-" + lang).c_str());
-      return 1;
+    if (!lx::read_analyser_output(s.opt.get("analyses-" + lang), readings)) {
+      std::fprintf(stderr, "kan ikke lese %s\n", s.opt.get("analyses-" + lang).c_str());
+      return false;
     }
     auto added = lx::add_analysed_forms(lang, readings, [&](const std::string& l, const std::string& w, const std::string& c) {
-      return lex.find(l, w, c);
+      return s.lex.find(l, w, c);
     });
     std::fprintf(stderr, "  analysed forms added %s: %zu\n", lang.c_str(), added);
   }
-  for (auto& h : lex.words)
+  for (auto& h : s.lex.words)
     std::stable_sort(h.forms.begin(), h.forms.end(), [](const auto& a, const auto& b) {
       return tag_order(a.tag) < tag_order(b.tag);
     });
-  log("analysed forms added");
+  s.log("analysed forms added");
+  return true;
+}
 
-  std::map<std::string, std::set<std::string>> word_lists;
-  word_lists["nob"] = lx::read_word_list(opt.get("words-nob"));
-  word_lists["nno"] = lx::read_word_list(opt.get("words-nno"));
-  add_listed_compounds(lex, "nob", word_lists["nob"]);
-  add_listed_compounds(lex, "nno", word_lists["nno"]);
-  log("listed compounds added");
-  auto english = lx::read_english_norwegian(opt.get("eng-nor-dict"), opt.get("eng-nor-index"));
-  auto nn_nb = lx::read_nynorsk_bokmal(opt.get("nno-nob-dict"), opt.get("nno-nob-index"));
-  const std::string content = opt.get("content");
-  auto articles = lx::read_tsv(content + "/articles.tsv");
+void add_compounds(BuildState& s) {
+  s.word_lists["nob"] = lx::read_word_list(s.opt.get("words-nob"));
+  s.word_lists["nno"] = lx::read_word_list(s.opt.get("words-nno"));
+  add_listed_compounds(s.lex, "nob", s.word_lists["nob"]);
+  add_listed_compounds(s.lex, "nno", s.word_lists["nno"]);
+  s.log("listed compounds added");
+}
+
+void read_sources(BuildState& s) {
+  s.english = lx::read_english_norwegian(s.opt.get("eng-nor-dict"), s.opt.get("eng-nor-index"));
+  s.nn_nb = lx::read_nynorsk_bokmal(s.opt.get("nno-nob-dict"), s.opt.get("nno-nob-index"));
+  const std::string content = s.opt.get("content");
+  s.articles = lx::read_tsv(content + "/articles.tsv");
   // The written articles of written/ (senses split by " | ") only fill headwords the data
   // has; a headword written twice keeps its first article.
-  auto written_articles = read_written_articles(content + "/written");
-  auto bilingual_content = lx::read_tsv(content + "/bilingual.tsv");
-  append_written_bilingual(bilingual_content, content + "/bilingual");
-  log("sources read");
+  s.written_articles = read_written_articles(content + "/written");
+  s.bilingual_content = lx::read_tsv(content + "/bilingual.tsv");
+  append_written_bilingual(s.bilingual_content, content + "/bilingual");
+  s.log("sources read");
+}
 
-  // Written headwords that the data lacks join the lexicon first, so they are ranked and
-  // keyed like the others.
-  for (const auto& row : articles) {
+// Written headwords that the data lacks join the lexicon first, so they are ranked and
+// keyed like the others.
+void add_written_headwords(BuildState& s) {
+  for (const auto& row : s.articles) {
     const auto& lang = row.at("language");
     const auto& word = row.at("word");
     const auto& cls = row.at("word_class");
     if (word.empty() || (lang != "nob" && lang != "nno") || cls.empty()) continue;
-    if (!lex.find(lang, word, cls))
+    if (!s.lex.find(lang, word, cls))
       std::fprintf(stderr, "  skrevet oppslagsord uten treff i dataene: %s %s (%s)\n", lang.c_str(),
                    word.c_str(), cls.c_str());
-    Headword& h = lex.get(lang, word, cls);
+    Headword& h = s.lex.get(lang, word, cls);
     auto g = row.count("gender") ? row.at("gender") : "";
     if (!g.empty()) h.gender = g;
   }
+}
 
-  // Proper nouns that only spell an ordinary word in capitals, and letter codes, go.
-  {
-    std::set<std::string> listed(word_lists["nob"].begin(), word_lists["nob"].end());
-    listed.insert(word_lists["nno"].begin(), word_lists["nno"].end());
-    // The spellings frequent enough that a pupil typing one means the ordinary word.
-    std::unordered_set<std::string> frequent;
-    for (std::size_t i = 0; i < freq.size() && i < 5000; ++i) frequent.insert(freq[i].form);
-    const auto keep = lx::keep_proper_nouns(lex.words, listed, frequent);
-    Lexicon kept;
-    std::size_t dropped = 0;
-    for (std::size_t i = 0; i < lex.words.size(); ++i) {
-      const Headword& h = lex.words[i];
-      if (!keep[i]) {
-        ++dropped;
-        continue;
-      }
-      kept.index.emplace(Lexicon::key(h.language, h.word, h.word_class), kept.words.size());
-      kept.words.push_back(std::move(lex.words[i]));
+// Proper nouns that only spell an ordinary word in capitals, and letter codes, go.
+void clean_proper_nouns(BuildState& s) {
+  std::set<std::string> listed(s.word_lists["nob"].begin(), s.word_lists["nob"].end());
+  listed.insert(s.word_lists["nno"].begin(), s.word_lists["nno"].end());
+  // The spellings frequent enough that a pupil typing one means the ordinary word.
+  std::unordered_set<std::string> frequent;
+  for (std::size_t i = 0; i < s.freq.size() && i < 5000; ++i) frequent.insert(s.freq[i].form);
+  const auto keep = lx::keep_proper_nouns(s.lex.words, listed, frequent);
+  Lexicon kept;
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < s.lex.words.size(); ++i) {
+    const Headword& h = s.lex.words[i];
+    if (!keep[i]) {
+      ++dropped;
+      continue;
     }
-    lex = std::move(kept);
-    std::fprintf(stderr, "  proper nouns dropped: %zu\n", dropped);
+    kept.index.emplace(Lexicon::key(h.language, h.word, h.word_class), kept.words.size());
+    kept.words.push_back(std::move(s.lex.words[i]));
   }
-  log("proper nouns cleaned");
+  s.lex = std::move(kept);
+  std::fprintf(stderr, "  proper nouns dropped: %zu\n", dropped);
+  s.log("proper nouns cleaned");
+}
 
-  // Frequency: every headword collects the counts of its forms. A spelling shared by several
-  // headwords is shared out by class weight, a headword's own base form counting double, and
-  // by how used each headword already is: three rounds, each weighting by the last round's
-  // totals, so "gjør" goes to "gjøre" rather than to the rare "gjø". Imperatives (which
-  // coincide with stems, "ting", "mann") are known spellings but collect nothing.
-  // A name collects nothing of a spelling that is also an ordinary word or one of its table
-  // forms: "Liv" does not take the count of "liv". A genitive ("paris" of "pari") is shared.
+// Frequency: every headword collects the counts of its forms. A spelling shared by several
+// headwords is shared out by class weight, a headword's own base form counting double, and
+// by how used each headword already is: three rounds, each weighting by the last round's
+// totals, so "gjør" goes to "gjøre" rather than to the rare "gjø". Imperatives (which
+// coincide with stems, "ting", "mann") are known spellings but collect nothing.
+// A name collects nothing of a spelling that is also an ordinary word or one of its table
+// forms: "Liv" does not take the count of "liv". A genitive ("paris" of "pari") is shared.
+void share_frequency(BuildState& s) {
+  Lexicon& lex = s.lex;
   std::map<std::string, std::unordered_set<std::string>> common;
   for (std::string lang : {"nob", "nno"}) common[lang] = lx::common_spellings(lex.words, lang, true);
-  std::map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> by_form, counted;
   for (std::size_t i = 0; i < lex.words.size(); ++i) {
     const Headword& h = lex.words[i];
     std::set<std::string> all, used;
@@ -537,14 +568,14 @@ int main(int argc, char** argv) {
       all.insert(lower(f.form));
       if (f.what != "imperativ" && (!name || !ordinary.count(lower(f.form)))) used.insert(lower(f.form));
     }
-    for (const auto& s : all) by_form[h.language][s].push_back(i);
-    for (const auto& s : used) counted[h.language][s].push_back(i);
+    for (const auto& sp : all) s.by_form[h.language][sp].push_back(i);
+    for (const auto& sp : used) s.counted[h.language][sp].push_back(i);
   }
   std::vector<double> previous(lex.words.size(), 0.0);
   for (int round = 0; round < 3; ++round) {
     std::vector<double> next(lex.words.size(), 0.0);
-    for (auto& [lang, m] : counted) {
-      for (const auto& e : freq) {
+    for (auto& [lang, m] : s.counted) {
+      for (const auto& e : s.freq) {
         auto it = m.find(e.form);
         if (it == m.end()) continue;
         double total = 0;
@@ -566,8 +597,8 @@ int main(int argc, char** argv) {
   // Evidence beyond the list: a word that is the last part of many compounds in the standard
   // word list is in common use. Each list word credits the headwords of its longest known
   // tail (head and tail of at least three letters), one point per list word.
-  for (auto& [lang, m] : by_form) {
-    for (const auto& w : word_lists[lang]) {
+  for (auto& [lang, m] : s.by_form) {
+    for (const auto& w : s.word_lists[lang]) {
       auto cps = lumora::unicode::decode(lower(w));
       if (cps.size() < 6) continue;
       for (std::size_t cut = 3; cut + 3 <= cps.size(); ++cut) {
@@ -581,31 +612,32 @@ int main(int argc, char** argv) {
   for (auto& h : lex.words) h.own_score = h.score;
   // A Nynorsk word whose own spelling the (Bokmål) list lacks borrows most of its Bokmål
   // counterpart's count.
-  {
-    std::unordered_map<std::string, double> nob_best;
-    for (const auto& h : lex.words)
-      if (h.language == "nob") nob_best[h.word] = std::max(nob_best[h.word], h.score);
-    for (const auto& [nn, nb] : nn_nb) {
-      auto it = nob_best.find(nb);
-      if (it == nob_best.end()) continue;
-      auto f = by_form["nno"].find(lower(nn));
-      if (f == by_form["nno"].end()) continue;
-      for (auto i : f->second) {
-        Headword& h = lex.words[i];
-        if (h.word == nn) h.score = std::max(h.score, it->second * 0.9);
-      }
+  std::unordered_map<std::string, double> nob_best;
+  for (const auto& h : lex.words)
+    if (h.language == "nob") nob_best[h.word] = std::max(nob_best[h.word], h.score);
+  for (const auto& [nn, nb] : s.nn_nb) {
+    auto it = nob_best.find(nb);
+    if (it == nob_best.end()) continue;
+    auto f = s.by_form["nno"].find(lower(nn));
+    if (f == s.by_form["nno"].end()) continue;
+    for (auto i : f->second) {
+      Headword& h = lex.words[i];
+      if (h.word == nn) h.score = std::max(h.score, it->second * 0.9);
     }
   }
-  log("frequency shared out");
+  s.log("frequency shared out");
+}
 
-  // Frequent spellings that are forms but not headwords become "oppslagsord" rows, so that
-  // prediction can offer the form being written.
+// Frequent spellings that are forms but not headwords become "oppslagsord" rows, so that
+// prediction can offer the form being written.
+void add_frequent_forms(BuildState& s) {
+  Lexicon& lex = s.lex;
   for (std::string lang : {"nob", "nno"}) {
     // Spellings compared exactly: a capitalised name ("Er") does not hide the form "er".
     std::set<std::string> headword_spellings;
     for (const auto& h : lex.words)
       if (h.language == lang) headword_spellings.insert(h.word);
-    auto& m = by_form[lang];
+    auto& m = s.by_form[lang];
     if (lang == "nno") {
       // The a-infinitive of every Nynorsk verb, so the other spelling of an infinitive is
       // found as a word of its own.
@@ -622,7 +654,7 @@ int main(int argc, char** argv) {
         headword_spellings.insert(form);
       }
     }
-    for (const auto& e : freq) {
+    for (const auto& e : s.freq) {
       if (headword_spellings.count(e.form)) continue;
       auto it = m.find(e.form);
       if (it == m.end()) continue;
@@ -652,65 +684,54 @@ int main(int argc, char** argv) {
       headword_spellings.insert(e.form);
     }
   }
-  log("frequent forms added");
+  s.log("frequent forms added");
+}
 
-  // Ranks: by collected count; words the list lacks follow, by class, by whether the
-  // standard word list has them, then shorter before longer.
-  for (auto& h : lex.words) h.in_word_list = word_lists[h.language].count(h.word) > 0;
-  {
-    std::vector<std::size_t> order(lex.words.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) {
-      const Headword& x = lex.words[a];
-      const Headword& y = lex.words[b];
-      bool xs = x.score > 0, ys = y.score > 0;
-      if (xs != ys) return xs;
-      if (xs) {
-        if (x.score != y.score) return x.score > y.score;
-      } else {
-        int cx = unranked_order(x.word_class), cy = unranked_order(y.word_class);
-        if (cx != cy) return cx < cy;
-        if (x.in_word_list != y.in_word_list) return x.in_word_list;
-        auto lx_ = lumora::unicode::length(x.word), ly = lumora::unicode::length(y.word);
-        if (lx_ != ly) return lx_ < ly;
-      }
-      if (x.word != y.word) return x.word < y.word;
-      if (x.language != y.language) return x.language < y.language;
-      return x.word_class < y.word_class;
-    });
-    // Both standards share one scale; each standard counts its own positions.
-    std::map<std::string, std::int64_t> next;
-    for (auto i : order) lex.words[i].rank = ++next[lex.words[i].language];
-  }
-  log("ranked");
-
-  // Articles. English glosses by Norwegian word, the other standard's spellings both ways.
-  std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> english_of;
-  for (const auto& e : english)
-    for (const auto& n : e.norwegian) english_of[n].emplace_back(e.english, english_pos_class(e.pos));
-  std::unordered_map<std::string, std::vector<std::string>> nno_of, nob_of;
-  for (const auto& [nn, nb] : nn_nb) {
-    if (nn == nb) continue;
-    auto& a = nno_of[nb];
-    if (std::find(a.begin(), a.end(), nn) == a.end()) a.push_back(nn);
-    auto& b = nob_of[nn];
-    if (std::find(b.begin(), b.end(), nb) == b.end()) b.push_back(nb);
-  }
-  // Written articles replace the composed ones; articles.tsv last, so it wins.
-  {
-    std::set<std::string> seen;
-    for (const auto& row : articles) seen.insert(row.at("word") + "\t" + row.at("word_class"));
-    std::vector<lx::TsvRow> merged;
-    for (auto& row : written_articles) {
-      if (!seen.insert(row.at("word") + "\t" + row.at("word_class")).second) continue;
-      if (!lex.find(row.at("language"), row.at("word"), row.at("word_class"))) continue;
-      merged.push_back(std::move(row));
+// Ranks: by collected count; words the list lacks follow, by class, by whether the
+// standard word list has them, then shorter before longer.
+void rank_headwords(BuildState& s) {
+  Lexicon& lex = s.lex;
+  for (auto& h : lex.words) h.in_word_list = s.word_lists[h.language].count(h.word) > 0;
+  std::vector<std::size_t> order(lex.words.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) {
+    const Headword& x = lex.words[a];
+    const Headword& y = lex.words[b];
+    bool xs = x.score > 0, ys = y.score > 0;
+    if (xs != ys) return xs;
+    if (xs) {
+      if (x.score != y.score) return x.score > y.score;
+    } else {
+      int cx = unranked_order(x.word_class), cy = unranked_order(y.word_class);
+      if (cx != cy) return cx < cy;
+      if (x.in_word_list != y.in_word_list) return x.in_word_list;
+      auto lx_ = lumora::unicode::length(x.word), ly = lumora::unicode::length(y.word);
+      if (lx_ != ly) return lx_ < ly;
     }
-    merged.insert(merged.end(), articles.begin(), articles.end());
-    articles = std::move(merged);
+    if (x.word != y.word) return x.word < y.word;
+    if (x.language != y.language) return x.language < y.language;
+    return x.word_class < y.word_class;
+  });
+  // Both standards share one scale; each standard counts its own positions.
+  std::map<std::string, std::int64_t> next;
+  for (auto i : order) lex.words[i].rank = ++next[lex.words[i].language];
+  s.log("ranked");
+}
+
+// Written articles replace the composed ones; articles.tsv last, so it wins.
+void apply_written_articles(BuildState& s) {
+  std::set<std::string> seen;
+  for (const auto& row : s.articles) seen.insert(row.at("word") + "\t" + row.at("word_class"));
+  std::vector<lx::TsvRow> merged;
+  for (auto& row : s.written_articles) {
+    if (!seen.insert(row.at("word") + "\t" + row.at("word_class")).second) continue;
+    if (!s.lex.find(row.at("language"), row.at("word"), row.at("word_class"))) continue;
+    merged.push_back(std::move(row));
   }
-  for (const auto& row : articles) {
-    Headword* h = lex.find(row.at("language"), row.at("word"), row.at("word_class"));
+  merged.insert(merged.end(), s.articles.begin(), s.articles.end());
+  s.articles = std::move(merged);
+  for (const auto& row : s.articles) {
+    Headword* h = s.lex.find(row.at("language"), row.at("word"), row.at("word_class"));
     if (!h) continue;
     auto def = unescape_lines(row.at("definition"));
     if (!def.empty()) h->definition = def;
@@ -721,15 +742,32 @@ int main(int argc, char** argv) {
     if (row.count("dyslexia_note")) h->dyslexia_note = row.at("dyslexia_note");
     h->written = true;
   }
-  // Composed articles for the rest. Synonyms go to the word class their meaning was listed
-  // for; a compound names its parts and the first sense of its last part.
+}
+
+// Composed articles for the rest. Synonyms go to the word class their meaning was listed
+// for; a compound names its parts and the first sense of its last part.
+void compose_articles(BuildState& s) {
+  Lexicon& lex = s.lex;
+  // English glosses by Norwegian word, the other standard's spellings both ways.
+  std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> english_of;
+  for (const auto& e : s.english)
+    for (const auto& n : e.norwegian) english_of[n].emplace_back(e.english, english_pos_class(e.pos));
+  std::unordered_map<std::string, std::vector<std::string>> nno_of, nob_of;
+  for (const auto& [nn, nb] : s.nn_nb) {
+    if (nn == nb) continue;
+    auto& a = nno_of[nb];
+    if (std::find(a.begin(), a.end(), nn) == a.end()) a.push_back(nn);
+    auto& b = nob_of[nn];
+    if (std::find(b.begin(), b.end(), nb) == b.end()) b.push_back(nb);
+  }
+  apply_written_articles(s);
   std::map<std::string, std::unordered_map<std::string, std::set<std::string>>> classes_by_word;
   for (const auto& h : lex.words)
     if (!lx::is_name_class(h.word_class) && h.word_class != "oppslagsord")
       classes_by_word[h.language][h.word].insert(h.word_class);
   std::map<std::string, std::map<std::string, std::vector<std::vector<std::string>>>> meanings;
-  meanings["nob"] = lx::read_thesaurus_meanings(opt.get("thes-nob"));
-  meanings["nno"] = lx::read_thesaurus_meanings(opt.get("thes-nno"));
+  meanings["nob"] = lx::read_thesaurus_meanings(s.opt.get("thes-nob"));
+  meanings["nno"] = lx::read_thesaurus_meanings(s.opt.get("thes-nno"));
   for (auto& h : lex.words) {
     if (h.word_class == "oppslagsord") {
       h.definition = h.see_also;
@@ -795,12 +833,14 @@ int main(int argc, char** argv) {
     }
     h.definition = lx::compose_definition(facts);
   }
-  log("articles composed");
+  s.log("articles composed");
+}
 
-  // Bilingual entries: written ones first (their conjugation tables are searched only for
-  // the lowest ids), then the English dictionary.
-  std::vector<lx::BilingualRow> bilingual;
-  for (const auto& row : bilingual_content) {
+// Bilingual entries: written ones first (their conjugation tables are searched only for
+// the lowest ids), then the English dictionary.
+void assemble_bilingual(BuildState& s) {
+  auto& bilingual = s.bilingual;
+  for (const auto& row : s.bilingual_content) {
     lx::BilingualRow b;
     b.source_word = row.at("source_word");
     b.source_lang = row.at("source_lang");
@@ -822,28 +862,30 @@ int main(int argc, char** argv) {
   // table should be found by the forms in it.
   std::stable_partition(bilingual.begin(), bilingual.end(),
                         [](const lx::BilingualRow& b) { return !b.conjugations.empty(); });
-  {
-    std::set<std::pair<std::string, std::string>> seen;
-    for (const auto& b : bilingual)
-      if (b.target_lang == "en") seen.emplace(b.source_word, b.translation);
-    for (const auto& e : english) {
-      for (const auto& n : e.norwegian) {
-        if (!seen.emplace(n, e.english).second) continue;
-        lx::BilingualRow b;
-        b.source_word = n;
-        b.source_lang = "no";
-        b.target_lang = "en";
-        b.translation = e.english;
-        b.transliteration = e.ipa;
-        b.word_class = english_pos_class(e.pos);
-        bilingual.push_back(std::move(b));
-      }
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const auto& b : bilingual)
+    if (b.target_lang == "en") seen.emplace(b.source_word, b.translation);
+  for (const auto& e : s.english) {
+    for (const auto& n : e.norwegian) {
+      if (!seen.emplace(n, e.english).second) continue;
+      lx::BilingualRow b;
+      b.source_word = n;
+      b.source_lang = "no";
+      b.target_lang = "en";
+      b.translation = e.english;
+      b.transliteration = e.ipa;
+      b.word_class = english_pos_class(e.pos);
+      bilingual.push_back(std::move(b));
     }
   }
-  log("bilingual entries assembled");
+  s.log("bilingual entries assembled");
+}
 
-  // Write into a temporary file beside the target, then move it into place.
-  std::filesystem::path out = opt.get("out");
+// Writes the tables, the indexes and the spelling trie into a temporary file beside the
+// target, then moves it into place.
+bool write_database(BuildState& s) {
+  const Lexicon& lex = s.lex;
+  std::filesystem::path out = s.opt.get("out");
   std::filesystem::path tmp = out;
   tmp += ".tmp";
   std::filesystem::remove(tmp);
@@ -851,7 +893,7 @@ int main(int argc, char** argv) {
   sqlite3* db = nullptr;
   if (sqlite3_open(tmp.c_str(), &db) != SQLITE_OK) {
     std::fprintf(stderr, "kan ikke opprette %s\n", tmp.c_str());
-    return 1;
+    return false;
   }
   auto exec = [&](const char* sql) {
     char* err = nullptr;
@@ -872,20 +914,20 @@ int main(int argc, char** argv) {
   sqlite3_prepare_v2(db, "INSERT INTO definitions (lemma_id, definition, examples, synonyms, dyslexia_note) VALUES (?1, ?2, ?3, ?4, ?5)", -1, &ins_def, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO inflections (id, lemma_id, form, tag, norm_form) VALUES (?1, ?2, ?3, ?4, ?5)", -1, &ins_infl, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO bilingual_entries (id, source_word, source_lang, target_lang, translation, transliteration, word_class, example_source, example_target, usage_note, conjugations) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)", -1, &ins_bi, nullptr);
-  auto text = [](sqlite3_stmt* s, int i, const std::string& v) {
-    sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  auto text = [](sqlite3_stmt* st, int i, const std::string& v) {
+    sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
   };
-  auto text_or_null = [&](sqlite3_stmt* s, int i, const std::string& v) {
-    if (v.empty()) sqlite3_bind_null(s, i);
-    else text(s, i, v);
+  auto text_or_null = [&](sqlite3_stmt* st, int i, const std::string& v) {
+    if (v.empty()) sqlite3_bind_null(st, i);
+    else text(st, i, v);
   };
-  auto step = [&](sqlite3_stmt* s) {
-    if (sqlite3_step(s) != SQLITE_DONE) {
+  auto step = [&](sqlite3_stmt* st) {
+    if (sqlite3_step(st) != SQLITE_DONE) {
       std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
       std::exit(1);
     }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
   };
 
   // Ids follow the standard, then the rank, so the most used words come first on disk.
@@ -898,7 +940,7 @@ int main(int argc, char** argv) {
     return x.rank < y.rank;
   });
   std::int64_t lemma_id = 0, infl_id = 0;
-  Stats stats;
+  auto& stats = s.stats;
   for (auto i : order) {
     const Headword& h = lex.words[i];
     if (h.word.empty()) continue;
@@ -934,7 +976,7 @@ int main(int argc, char** argv) {
     }
   }
   std::int64_t bi_id = 0;
-  for (const auto& b : bilingual) {
+  for (const auto& b : s.bilingual) {
     ++bi_id;
     sqlite3_bind_int64(ins_bi, 1, bi_id);
     text(ins_bi, 2, b.source_word);
@@ -973,38 +1015,58 @@ int main(int argc, char** argv) {
   sqlite3_finalize(ins_infl);
   sqlite3_finalize(ins_bi);
   exec("COMMIT");
-  log("rows written");
+  s.log("rows written");
   exec(lumora::db::kLexiconIndexSql);
   exec("ANALYZE");
-  log("indexes built");
+  s.log("indexes built");
   // The spelling branch's trie, beside the lexicon it names.
   {
     std::string error;
     if (!lumora::spellcheck::write_spelling_index(db, lumora::spellcheck::spelling_index_path(out), error)) {
       std::fprintf(stderr, "kan ikke skrive stavetreet: %s\n", error.c_str());
       sqlite3_close(db);
-      return 1;
+      return false;
     }
   }
   sqlite3_close(db);
   std::filesystem::rename(tmp, out);
-  log("spelling trie written");
+  s.log("spelling trie written");
+  return true;
+}
 
-  // Coverage of the most frequent spellings, for the build log.
-  {
-    std::unordered_map<std::string, bool> known;
-    for (const auto& h : lex.words) {
-      known[lower(h.word)] = true;
-      for (const auto& f : h.forms) known[lower(f.form)] = true;
-    }
-    std::size_t n = 0, hit = 0;
-    for (const auto& e : freq) {
-      if (n == 10000) break;
-      ++n;
-      if (known.count(e.form)) ++hit;
-    }
-    stats.counts["top10000 known"] = hit;
+// Coverage of the most frequent spellings, and the counts, for the build log.
+void log_summary(BuildState& s) {
+  std::unordered_map<std::string, bool> known;
+  for (const auto& h : s.lex.words) {
+    known[lower(h.word)] = true;
+    for (const auto& f : h.forms) known[lower(f.form)] = true;
   }
-  for (const auto& [k, v] : stats.counts) std::fprintf(stderr, "  %-24s %zu\n", k.c_str(), v);
+  std::size_t n = 0, hit = 0;
+  for (const auto& e : s.freq) {
+    if (n == 10000) break;
+    ++n;
+    if (known.count(e.form)) ++hit;
+  }
+  s.stats.counts["top10000 known"] = hit;
+  for (const auto& [k, v] : s.stats.counts) std::fprintf(stderr, "  %-24s %zu\n", k.c_str(), v);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BuildState s;
+  if (!parse_options(argc, argv, s.opt)) return 2;
+  if (!read_generators(s) || !add_analysed(s)) return 1;
+  add_compounds(s);
+  read_sources(s);
+  add_written_headwords(s);
+  clean_proper_nouns(s);
+  share_frequency(s);
+  add_frequent_forms(s);
+  rank_headwords(s);
+  compose_articles(s);
+  assemble_bilingual(s);
+  if (!write_database(s)) return 1;
+  log_summary(s);
   return 0;
 }
