@@ -71,7 +71,7 @@ std::optional<CompoundParts> compound_parts(const std::string& word, const std::
   // A noun made from a verb ("skolering" of «skolere», "planlegning" of «planlegge») and a
   // participle ("sigende" of «sige») are derivations, not compounds.
   const std::string text(word);
-  for (const char* suffix : {"ing", "ning", "ende"}) {
+  for (const char* suffix : {"ing", "ning", "ende", "sel"}) {
     const std::string sfx(suffix);
     if (text.size() > sfx.size() + 2 && text.compare(text.size() - sfx.size(), sfx.size(), sfx) == 0 &&
         is_verb(text.substr(0, text.size() - sfx.size()) + "e"))
@@ -80,7 +80,9 @@ std::optional<CompoundParts> compound_parts(const std::string& word, const std::
   const auto known_head = [&](const std::string& h) {
     return is_headword(h, "substantiv") || is_headword(h, "verb") || is_headword(h, "adjektiv");
   };
-  for (std::size_t cut = 3; cut + 3 <= cps.size(); ++cut) {
+  // The longest first part first, as the program's own compound analysis does: "sykehus" and
+  // "eier" in "sykehuseier", not "syke" and "huseier".
+  for (std::size_t cut = cps.size() - 3; cut >= 3; --cut) {
     const std::string tail = unicode::encode(std::u32string_view(cps).substr(cut));
     if (!is_headword(tail, word_class)) continue;
     const auto head_cps = std::u32string_view(cps).substr(0, cut);

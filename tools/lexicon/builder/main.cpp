@@ -344,7 +344,8 @@ std::size_t add_listed_words(Lexicon& lex, const std::string& lang, const std::s
         const bool head_known = lex.find(lang, r.head, "substantiv") || lex.find(lang, r.head, "verb") ||
                                 lex.find(lang, r.head, "adjektiv");
         const auto whole = lumora::unicode::decode(w), last = lumora::unicode::decode(r.last.lemma);
-        if (!tail || !head_known || lumora::unicode::length(r.head) < 3 || last.size() < 3 || whole.size() <= last.size() ||
+        // Short last parts are where the analyser's splits go wrong ("justitiarius" + "ens").
+        if (!tail || !head_known || lumora::unicode::length(r.head) < 3 || last.size() < 4 || whole.size() <= last.size() ||
             whole.substr(whole.size() - last.size()) != last)
           continue;
         const std::string head_surface = lumora::unicode::encode(std::u32string_view(whole).substr(0, whole.size() - last.size()));
