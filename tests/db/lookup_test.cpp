@@ -14,7 +14,8 @@ using testing::Lemma;
 // Ids: hus 1 (nob), hus 2 (nno), elv 3 (nob, rarer) / 4 (nno), ski 5 / 6 (oppslagsord),
 // bok 7 with the form "bøker", "bøker" 8 as oppslagsord, stor 9, liten 10, kjøre 11,
 // køyre 12, tak 13 without a definition row; hår 14, ha 15 with the form "har", kan 16 (a rare
-// noun), kunne 17 with the form "kan", Oss 18 (a place), vi 19 with the object form "oss".
+// noun), kunne 17 with the form "kan", Oss 18 (a place), vi 19 with the object form "oss",
+// på 20, PA 21.
 const FixtureLexicon& lexicon() {
   static const FixtureLexicon fx(
       testing::lemma_sql({
@@ -40,6 +41,8 @@ const FixtureLexicon& lexicon() {
               {.word = "kunne", .word_class = "verb", .frequency_rank = 30},
               {.word = "Oss", .word_class = "egennavn", .frequency_rank = 4000},
               {.word = "vi", .word_class = "pronomen", .frequency_rank = 9},
+              {.word = "på", .word_class = "preposisjon", .frequency_rank = 20},
+              {.word = "PA", .word_class = "forkortelse", .frequency_rank = 300},
           },
           14) +
       "INSERT INTO inflections VALUES (30, 15, 'har', 'pres', 'har');"
@@ -90,6 +93,7 @@ TEST(LookupWord, PicksOneHeadwordByPriorityStandardAndFrequency) {
       {"kan", std::nullopt, 17},
       {"oss", std::nullopt, 19},
       {"OSS", "nob", 19},
+      {"pa", std::nullopt, 20},  // a name matched only case aside stands with the folded matches
       {"tak", std::nullopt, 0},  // no definition row
       {"finnesikke", std::nullopt, 0},
       {" \t ", std::nullopt, 0},
