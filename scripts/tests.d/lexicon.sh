@@ -39,7 +39,7 @@ check "definitions: nøyaktig én artikkel per oppslagsord" "SELECT (SELECT coun
 check "definitions: tekst, og ingen tomme definisjoner" "SELECT count(*) FROM definitions WHERE typeof(lemma_id) != 'integer' OR typeof(definition) != 'text' OR definition = '' OR typeof(examples) != 'text' OR typeof(synonyms) != 'text' OR (dyslexia_note IS NOT NULL AND typeof(dyslexia_note) != 'text')"
 check "definitions: examples og synonyms er JSON-lister av tekster" "SELECT count(*) FROM definitions WHERE NOT json_valid(examples) OR json_type(examples) != 'array' OR NOT json_valid(synonyms) OR json_type(synonyms) != 'array' OR EXISTS (SELECT 1 FROM json_each(definitions.examples) WHERE type != 'text') OR EXISTS (SELECT 1 FROM json_each(definitions.synonyms) WHERE type != 'text')"
 check "definitions: flere betydninger er nummerert" "SELECT count(*) FROM definitions WHERE instr(definition, char(10)) > 0 AND substr(definition, 1, 3) != '1. '"
-check "inflections: tekst, kjente tagger og normalform" "SELECT count(*) FROM inflections WHERE typeof(id) != 'integer' OR typeof(lemma_id) != 'integer' OR typeof(form) != 'text' OR typeof(tag) != 'text' OR typeof(norm_form) != 'text' OR form = '' OR norm_form = '' OR tag NOT IN ('ent_ubest', 'ent_best', 'fl_ubest', 'fl_best', 'pos_m_f', 'pos_n', 'pos_fl', 'komp', 'sup', 'inf', 'pres', 'pret', 'perf', 'grunnform')"
+check "inflections: tekst, kjente tagger og normalform" "SELECT count(*) FROM inflections WHERE typeof(id) != 'integer' OR typeof(lemma_id) != 'integer' OR typeof(form) != 'text' OR typeof(tag) != 'text' OR typeof(norm_form) != 'text' OR form = '' OR norm_form = '' OR tag NOT IN ('ent_ubest', 'ent_best', 'fl_ubest', 'fl_best', 'gen', 'pos_m_f', 'pos_n', 'pos_fl', 'komp', 'sup', 'inf', 'pres', 'pret', 'perf', 'imp', 'subj', 'obj', 'grunnform')"
 check "inflections: hører til et oppslagsord" "SELECT count(*) FROM inflections i WHERE NOT EXISTS (SELECT 1 FROM lemmata l WHERE l.id = i.lemma_id)"
 check "bilingual_entries: tekstkolonner" "SELECT count(*) FROM bilingual_entries WHERE typeof(id) != 'integer' OR typeof(source_word) != 'text' OR typeof(source_lang) != 'text' OR typeof(target_lang) != 'text' OR typeof(translation) != 'text' OR source_word = '' OR translation = ''"
 check "bilingual_entries: bøyningstabeller er gyldige JSON-lister med label og form" "SELECT count(*) FROM bilingual_entries WHERE conjugations IS NOT NULL AND (NOT json_valid(conjugations) OR json_type(conjugations) != 'array' OR EXISTS (SELECT 1 FROM json_each(bilingual_entries.conjugations) j WHERE j.type != 'object' OR json_type(j.value, '$.label') != 'text' OR json_type(j.value, '$.form') != 'text' OR json_type(j.value, '$.transliteration') NOT IN ('text', 'null')))"
@@ -56,8 +56,9 @@ check "«huset» fører til «hus» gjennom bøyningene" "SELECT count(*) = 0 FR
 check "sammensetningsdelene «tann» og «børste» er substantiv med rang til og med 25000" "SELECT count(DISTINCT word) != 2 FROM lemmata WHERE word IN ('tann', 'børste') AND language = 'nob' AND word_class = 'substantiv' AND frequency_rank <= 25000"
 
 # Finding the word the pupil meant. The pick below is the dictionary lookup's own choice of
-# headword for a lower-case spelling t.form (with no language given).
-pick="(SELECT id FROM (SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 4 ELSE 1 END AS prio, frequency_rank FROM lemmata WHERE word = t.form UNION ALL SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 5 ELSE 2 END AS prio, frequency_rank FROM lemmata WHERE norm_word = t.form UNION ALL SELECT l.id, l.language, 3 AS prio, l.frequency_rank FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE i.norm_form = t.form) ORDER BY prio, CASE WHEN language = 'nob' THEN 0 ELSE 1 END, frequency_rank LIMIT 1)"
+# headword for a lower-case spelling t.form (with no language given); "+t.form" lets SQLite use
+# the index on lower(word).
+pick="(SELECT id FROM (SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 4 WHEN word != t.form AND word_class IN ('egennavn', 'forkortelse') THEN 2 ELSE 1 END AS prio, frequency_rank FROM lemmata WHERE lower(word) = +t.form UNION ALL SELECT l.id, l.language, CASE WHEN i.tag IN ('imp', 'gen') AND EXISTS (SELECT 1 FROM lemmata o WHERE lower(o.word) = +t.form AND o.language = l.language AND o.word_class != 'oppslagsord' AND o.frequency_rank <= 5000) THEN 3 ELSE 1 END AS prio, l.frequency_rank FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE i.norm_form = t.form UNION ALL SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 5 ELSE 2 END AS prio, frequency_rank FROM lemmata WHERE norm_word = t.form) ORDER BY prio, CASE WHEN language = 'nob' THEN 0 ELSE 1 END, frequency_rank LIMIT 1)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 freq="$root/tools/lexicon/data/no_50k.txt"
@@ -77,7 +78,7 @@ check_with() {
     echo "ok: $1"
   fi
 }
-common_form="(EXISTS (SELECT 1 FROM lemmata o WHERE (o.word = t.form OR o.norm_word = t.form) AND o.language = 'nob' AND o.word_class NOT IN ('egennavn', 'forkortelse', 'oppslagsord')) OR EXISTS (SELECT 1 FROM inflections i JOIN lemmata o ON o.id = i.lemma_id WHERE i.norm_form = t.form AND o.language = 'nob' AND o.word_class NOT IN ('egennavn', 'forkortelse')))"
+common_form="(EXISTS (SELECT 1 FROM lemmata o WHERE (o.word = t.form OR o.norm_word = t.form) AND o.language = 'nob' AND o.word_class NOT IN ('egennavn', 'forkortelse', 'oppslagsord')) OR EXISTS (SELECT 1 FROM inflections i JOIN lemmata o ON o.id = i.lemma_id WHERE i.norm_form = t.form AND i.tag NOT IN ('imp', 'gen') AND o.language = 'nob' AND o.word_class NOT IN ('egennavn', 'forkortelse')))"
 check_with "egennavn: ingen av de 5000 vanligste formene som er en form av et vanlig ord, slår opp et egennavn" "SELECT CASE WHEN count(*) = 0 THEN '0' ELSE count(*) || ': ' || group_concat(t.form, ' ') END FROM top5000 t JOIN lemmata l ON l.id = $pick WHERE l.word_class IN ('egennavn', 'forkortelse') AND $common_form"
 check "egennavn: «huset», «dagen», «meg», «deg», «er», «har», «vet», «livet», «regjeringen» og «universitetet» slår opp vanlige ord" "SELECT count(*) FROM (SELECT 'huset' AS form UNION ALL SELECT 'dagen' UNION ALL SELECT 'meg' UNION ALL SELECT 'deg' UNION ALL SELECT 'er' UNION ALL SELECT 'har' UNION ALL SELECT 'vet' UNION ALL SELECT 'livet' UNION ALL SELECT 'regjeringen' UNION ALL SELECT 'universitetet') t LEFT JOIN lemmata l ON l.id = $pick WHERE l.id IS NULL OR l.word_class IN ('egennavn', 'forkortelse')"
 check "egennavn: store bokstaver bare for ekte forkortelser («MEG», «SANT», «XFU» er borte, «NRK» og «FN» står)" "SELECT (SELECT count(*) FROM lemmata WHERE word IN ('MEG', 'DEG', 'VEM', 'SANT', 'KAN', 'HAR', 'VET', 'XFU')) + (SELECT count(DISTINCT word) != 2 FROM lemmata WHERE word IN ('NRK', 'FN') AND language = 'nob')"
@@ -88,6 +89,29 @@ check "former: andre stavemåter i bøyningen («problemer», «minutter», «pl
 check "definisjoner: ingen sier bare ordklassen" "SELECT count(*) FROM lemmata l JOIN definitions d ON d.lemma_id = l.id WHERE d.definition IN ('1. ' || l.word_class || '.', '1. ' || l.word_class || ', hankjønn.', '1. ' || l.word_class || ', hunkjønn.', '1. ' || l.word_class || ', intetkjønn.', '1. ' || l.word_class || ' (stedsnavn).', '1. ' || l.word_class || ' (fornavn).', '1. ' || l.word_class || ' (etternavn).', '1. ' || l.word_class || ' (organisasjon).')"
 check "definisjoner: et sammensatt ord nevner delene sine («husvegg»)" "SELECT count(*) = 0 FROM lemmata l JOIN definitions d ON d.lemma_id = l.id WHERE l.word = 'husvegg' AND l.language = 'nob' AND d.definition LIKE '%«hus» og «vegg»%'"
 check "synonymer: samlede artikler har bare synonymer av sin egen ordklasse («kjære» som verb har ingen substantiver)" "SELECT count(*) FROM lemmata l JOIN definitions d ON d.lemma_id = l.id JOIN json_each(d.synonyms) s WHERE l.word_class IN ('substantiv', 'verb', 'adjektiv', 'adverb') AND substr(d.definition, 1, 3 + length(l.word_class)) = '1. ' || l.word_class AND instr(s.value, ' ') = 0 AND EXISTS (SELECT 1 FROM lemmata o WHERE o.word = s.value AND o.language = l.language AND o.word_class IN ('substantiv', 'verb', 'adjektiv', 'adverb')) AND NOT EXISTS (SELECT 1 FROM lemmata o WHERE o.word = s.value AND o.language = l.language AND o.word_class = l.word_class)"
+# The word a pupil means: the gold lists looked up with the program's own lookup (with no
+# language and with the list's own), and no junk among the first five predictions.
+# The Nynorsk share counts once the written Nynorsk articles are in the content: without them
+# most Nynorsk headwords have only composed definitions.
+gold="${LUMORA_GOLD:-$root/build/lumora-lexicon-gold}"
+min_nno=97
+if ! compgen -G "$root/tools/lexicon/content/written/nn/*.tsv" >/dev/null; then
+  echo "merk: ingen skrevne nynorskartikler ennå (tools/lexicon/content/written/nn/); nynorskandelen vises, men kreves ikke"
+  min_nno=0
+fi
+if [ -x "$gold" ]; then
+  if "$gold" --db "$db" --gold-nob "$root/tools/lexicon/content/gold/nob.tsv" \
+      --gold-nno "$root/tools/lexicon/content/gold/nno.tsv" --min-nno "$min_nno" \
+      --words-nob /usr/share/dict/bokmaal --words-nno /usr/share/dict/nynorsk; then
+    :
+  else
+    echo "FEIL: gullistene (se linjene over)" >&2
+    failures=$((failures + 1))
+  fi
+else
+  echo "FEIL: $gold mangler (bygg med ./scripts/build.sh)" >&2
+  failures=$((failures + 1))
+fi
 if [ -s "${db%.db}.trie" ]; then echo "ok: stavetreet ligger ved siden av leksikonet"; else echo "FEIL: stavetreet ${db%.db}.trie mangler" >&2; failures=$((failures + 1)); fi
 # Translations: every foreign language of the page. The written-only languages are checked
 # once their list exists in the content.

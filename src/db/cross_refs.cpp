@@ -65,8 +65,8 @@ class CrossRefList {
 
 }  // namespace
 
-std::vector<CrossRef> find_cross_refs(const Lexicon& lexicon, std::string_view word, std::string_view language,
-                                      const std::vector<std::string>& synonyms) {
+std::vector<CrossRef> find_cross_refs(const Lexicon& lexicon, std::string_view word, std::string_view word_class,
+                                      std::string_view language, const std::vector<std::string>& synonyms) {
   const std::string other = language == "nno" ? "nob" : "nno";
   const std::string w = spellcheck::trim_lower(word);
   CrossRefList list;
@@ -89,18 +89,27 @@ std::vector<CrossRef> find_cross_refs(const Lexicon& lexicon, std::string_view w
     list.add(std::move(*same), other, other == "nno" ? "Nynorsk oppslagsord" : "Bokmål oppslagsord");
 
   if (list.full()) return list.take();
-  if (w.size() >= 4 && w.back() == 'e') {
+  // Only a verb has an a-infinitive, and only a Nynorsk verb or its a-infinitive row is one
+  // ("jenta" is a form of the noun, not another spelling of it).
+  if (word_class == "verb" && w.size() >= 4 && w.back() == 'e') {
     const std::string a_form = w.substr(0, w.size() - 1) + "a";
-    if (auto found = first_word(lexicon, "SELECT word FROM lemmata WHERE lower(word) = ?1 AND language = 'nno' LIMIT 1",
+    if (auto found = first_word(lexicon,
+                                "SELECT l.word FROM lemmata l JOIN definitions d ON d.lemma_id = l.id WHERE lower(l.word) = ?1 "
+                                "AND l.language = 'nno' AND (l.word_class = 'verb' OR (l.word_class = 'oppslagsord' AND "
+                                "d.definition LIKE 'a-infinitiv %')) LIMIT 1",
                                 a_form, std::nullopt))
       list.add(std::move(*found), "nno", "Kan òg skrivast (a-infinitiv)");
   }
 
+  // A synonym is listed only where it is the other standard's own word: one that the entry's
+  // standard writes too is a synonym, not a parallel ("casanova" for "elsker").
+  const std::string own = other == "nno" ? "nob" : "nno";
+  const std::string other_only_sql = "SELECT word FROM lemmata WHERE lower(word) = ?1 AND language = ?2 AND NOT EXISTS "
+                                     "(SELECT 1 FROM lemmata o WHERE lower(o.word) = ?1 AND o.language = '" + own + "') LIMIT 1";
   for (std::size_t i = 0; i < synonyms.size() && i < kSynonymsLookedUp && !list.full(); ++i) {
     const std::string s = spellcheck::trim_lower(synonyms[i]);
     if (s.empty() || list.seen(s)) continue;
-    if (auto found = first_word(lexicon, "SELECT word FROM lemmata WHERE lower(word) = ?1 AND language = ?2 LIMIT 1",
-                                s, other))
+    if (auto found = first_word(lexicon, other_only_sql.c_str(), s, other))
       list.add(std::move(*found), other, std::nullopt);
   }
   return list.take();

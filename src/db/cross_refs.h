@@ -21,8 +21,9 @@ struct ParallelForm {
 extern const std::array<ParallelForm, 19> PARALLEL_FORMS;
 
 // At most 4: parallel forms, the same headword in the other standard, the Nynorsk
-// a-infinitive, synonyms found in the other standard. Lexicon failures only drop candidates.
-std::vector<CrossRef> find_cross_refs(const Lexicon& lexicon, std::string_view word, std::string_view language,
-                                      const std::vector<std::string>& synonyms);
+// a-infinitive of a verb, synonyms that only the other standard writes. Lexicon failures only
+// drop candidates.
+std::vector<CrossRef> find_cross_refs(const Lexicon& lexicon, std::string_view word, std::string_view word_class,
+                                      std::string_view language, const std::vector<std::string>& synonyms);
 
 }  // namespace lumora::db

@@ -15,13 +15,25 @@ namespace {
 
 constexpr std::int64_t kUnknownRank = 999999;
 
+// The headword a pupil most likely means. A spelling matched as typed (a headword, case aside,
+// or an inflected form) comes before one matched only through the æ/ø/å folding ("har" is a
+// form of "ha" before it is "hår" folded); a name matched only case aside stands with the
+// folded matches ("pa" is "på" before it is "PA"). An imperative or genitive row waits behind
+// those when a headword spelt so is among the 5,000 most used of its standard ("hjelp" is the
+// noun, "paris" the city; but "hold" is the imperative of "holde", since the noun is rare);
+// "oppslagsord" rows come after every real headword. Within one step the preferred written
+// standard comes first, then the most frequent reading (the lexicon's ranks put the reading
+// pupils mean first: "kan" is «kunne»).
 constexpr const char* kPickSql =
-    "SELECT id FROM ( SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 4 ELSE 1 END AS prio, "
-    "frequency_rank FROM lemmata WHERE word = ?1 UNION ALL SELECT id, language, CASE WHEN word_class = 'oppslagsord' "
-    "THEN 5 ELSE 2 END AS prio, frequency_rank FROM lemmata WHERE norm_word = ?1 UNION ALL SELECT l.id, l.language, 3 "
-    "AS prio, l.frequency_rank FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE i.norm_form = ?1 ) ORDER "
-    "BY prio ASC, CASE WHEN ?2 = 'nno' AND language = 'nno' THEN 0 WHEN ?2 = 'nob' AND language = 'nob' THEN 0 WHEN "
-    "(?2 IS NULL OR ?2 = 'all') AND language = 'nob' THEN 0 ELSE 1 END ASC, frequency_rank ASC LIMIT 1";
+    "SELECT id FROM ( SELECT id, language, CASE WHEN word_class = 'oppslagsord' THEN 4 WHEN word != ?1 AND "
+    "word_class IN ('egennavn', 'forkortelse') THEN 2 ELSE 1 END AS prio, frequency_rank FROM lemmata WHERE "
+    "lower(word) = ?1 UNION ALL SELECT l.id, l.language, CASE WHEN i.tag IN ('imp', 'gen') AND EXISTS (SELECT 1 "
+    "FROM lemmata o WHERE lower(o.word) = ?1 AND o.language = l.language AND o.word_class != 'oppslagsord' AND "
+    "o.frequency_rank <= 5000) THEN 3 ELSE 1 END AS prio, l.frequency_rank FROM inflections i JOIN lemmata l ON "
+    "l.id = i.lemma_id WHERE i.norm_form = ?1 UNION ALL SELECT id, language, CASE WHEN word_class = 'oppslagsord' "
+    "THEN 5 ELSE 2 END AS prio, frequency_rank FROM lemmata WHERE norm_word = ?1 ) ORDER BY prio ASC, CASE WHEN "
+    "?2 = 'nno' AND language = 'nno' THEN 0 WHEN ?2 = 'nob' AND language = 'nob' THEN 0 WHEN (?2 IS NULL OR ?2 = "
+    "'all') AND language = 'nob' THEN 0 ELSE 1 END ASC, frequency_rank ASC LIMIT 1";
 
 constexpr const char* kArticleSql =
     "SELECT l.id, l.word, l.norm_word, l.phonetic_key, l.language, l.word_class, l.gender, l.frequency_rank, "
@@ -108,7 +120,7 @@ Result<std::optional<LexiconEntry>> lookup_word(const std::filesystem::path& db,
     e.inflections = spellcheck::generate_inflections(e.word, e.word_class, e.gender, e.language);
 
   e.antonyms = spellcheck::find_antonyms(lexicon.get(), e.word, e.word_class);
-  e.cross_refs = find_cross_refs(lexicon, e.word, e.language, e.synonyms);
+  e.cross_refs = find_cross_refs(lexicon, e.word, e.word_class, e.language, e.synonyms);
   return unless_damaged(lexicon, std::optional<LexiconEntry>(std::move(e)));
 }
 

@@ -22,6 +22,12 @@ const FixtureLexicon& lexicon() {
       {.word = "hytte", .language = "nno"},
       {.word = "Ørret", .language = "nno"},
       {.word = "kjøre", .language = "nob", .word_class = "verb"},
+      // Written by both standards: a synonym, never a parallel.
+      {.word = "casanova", .language = "nob"},
+      {.word = "casanova", .language = "nno"},
+      // A noun form that happens to look like an a-infinitive.
+      {.word = "jenta", .language = "nno", .word_class = "oppslagsord", .definition = "bestemt form entall av «jente»"},
+      {.word = "bada", .language = "nno", .word_class = "oppslagsord", .definition = "a-infinitiv av «bade»"},
   });
   return fx;
 }
@@ -36,12 +42,12 @@ struct Ref {
 };
 
 std::vector<Ref> refs(const std::string& word, const std::string& language,
-                      const std::vector<std::string>& synonyms = {}) {
+                      const std::vector<std::string>& synonyms = {}, const std::string& word_class = "verb") {
   auto lex = open_lexicon(lexicon().path());
   EXPECT_TRUE(lex.ok());
   std::vector<Ref> out;
   if (!lex.ok()) return out;
-  for (auto& r : find_cross_refs(lex.value(), word, language, synonyms)) out.push_back({r.word, r.language, r.note});
+  for (auto& r : find_cross_refs(lex.value(), word, word_class, language, synonyms)) out.push_back({r.word, r.language, r.note});
   return out;
 }
 
@@ -55,6 +61,7 @@ TEST(FindCrossRefs, ListsSourcesInOrderWithoutRepeats) {
     const char* language;
     std::vector<std::string> synonyms;
     std::vector<Ref> expected;
+    std::string word_class = "verb";
   } cases[] = {
       {"løpe", "nob", {}, {{"springe", "nno", nn_par}, {"løpe", "nno", nn_head}}},
       // The a-infinitive step runs for Nynorsk entries too.
@@ -65,6 +72,11 @@ TEST(FindCrossRefs, ListsSourcesInOrderWithoutRepeats) {
       {" Håndtere ", "nob", {}, {{"handtere", "nno", nn_par}, {"handtera", "nno", nn_par}}},
       {"hus", "nob", {}, {{"hus", "nno", nn_head}}},
       {"kaste", "nob", {}, {{"Kasta", "nno", a_inf}}},
+      {"bade", "nob", {}, {{"bada", "nno", a_inf}}},
+      // Only verbs have an a-infinitive, and a noun form is none.
+      {"kaste", "nob", {}, {}, "substantiv"},
+      {"jente", "nob", {}, {}, "substantiv"},
+      {"jente", "nob", {}, {}},
       {"se", "nob", {}, {}},  // too short for the a-infinitive
       // An empty or unknown language looks in Nynorsk and has no parallel forms.
       {"løpe", "", {}, {{"løpe", "nno", nn_head}}},
@@ -75,10 +87,12 @@ TEST(FindCrossRefs, ListsSourcesInOrderWithoutRepeats) {
       // SQLite's lower() leaves "Ø": the stored capital is not found from "ørret".
       {"x", "nob", {"ørret"}, {}},
       {"kjøre", "nno", {"kjøre"}, {{"kjøre", "nob", "Bokmål oppslagsord"}}},
+      // A synonym the entry's own standard writes too is no cross reference.
+      {"elsker", "nob", {"casanova", "bolig"}, {{"bolig", "nno", {}}}, "substantiv"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.word) + "/" + c.language);
-    EXPECT_EQ(refs(c.word, c.language, c.synonyms), c.expected);
+    EXPECT_EQ(refs(c.word, c.language, c.synonyms, c.word_class), c.expected);
   }
 }
 
@@ -87,7 +101,7 @@ TEST(FindCrossRefs, WithABrokenLexiconKeepsTheParallelForms) {
   auto lex = open_lexicon(fx.path());
   ASSERT_TRUE(lex.ok());
   // A lexicon without rows: every query finds nothing.
-  const auto got = find_cross_refs(lex.value(), "gjøre", "nob", {"lage"});
+  const auto got = find_cross_refs(lex.value(), "gjøre", "verb", "nob", {"lage"});
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].word, "gjere");
   EXPECT_EQ(PARALLEL_FORMS.size(), 19u);

@@ -13,7 +13,9 @@ using testing::Lemma;
 
 // Ids: hus 1 (nob), hus 2 (nno), elv 3 (nob, rarer) / 4 (nno), ski 5 / 6 (oppslagsord),
 // bok 7 with the form "bøker", "bøker" 8 as oppslagsord, stor 9, liten 10, kjøre 11,
-// køyre 12, tak 13 without a definition row.
+// køyre 12, tak 13 without a definition row; hår 14, ha 15 with the form "har", kan 16 (a rare
+// noun), kunne 17 with the form "kan", Oss 18 (a place), vi 19 with the object form "oss",
+// på 20, PA 21.
 const FixtureLexicon& lexicon() {
   static const FixtureLexicon fx(
       testing::lemma_sql({
@@ -30,7 +32,23 @@ const FixtureLexicon& lexicon() {
           {.word = "kjøre", .word_class = "verb", .frequency_rank = 70},
           {.word = "køyre", .language = "nno", .word_class = "verb", .frequency_rank = 71},
       }) +
-      "INSERT INTO lemmata VALUES (13, 'tak', 'tak', 'TAK', 'nob', 'substantiv', 'n', 80);"
+      "INSERT INTO lemmata VALUES (13, 'tak', 'tak', 'TAK', 'nob', 'substantiv', 'n', 80);" +
+      testing::lemma_sql(
+          {
+              {.word = "hår", .gender = "n", .frequency_rank = 900},
+              {.word = "ha", .word_class = "verb", .frequency_rank = 7},
+              {.word = "kan", .gender = "m", .frequency_rank = 5000},
+              {.word = "kunne", .word_class = "verb", .frequency_rank = 30},
+              {.word = "Oss", .word_class = "egennavn", .frequency_rank = 4000},
+              {.word = "vi", .word_class = "pronomen", .frequency_rank = 9},
+              {.word = "på", .word_class = "preposisjon", .frequency_rank = 20},
+              {.word = "PA", .word_class = "forkortelse", .frequency_rank = 300},
+          },
+          14) +
+      "INSERT INTO inflections VALUES (30, 15, 'har', 'pres', 'har');"
+      "INSERT INTO inflections VALUES (31, 17, 'kan', 'pres', 'kan');"
+      "INSERT INTO inflections VALUES (32, 19, 'vi', 'subj', 'vi');"
+      "INSERT INTO inflections VALUES (33, 19, 'oss', 'obj', 'oss');"
       // Inflections listed out of id order; lookup reads them by id.
       "INSERT INTO inflections VALUES (12, 1, 'huset', 'ent_best', 'huset');"
       "INSERT INTO inflections VALUES (11, 1, 'et hus', 'ent_ubest', 'et hus');"
@@ -68,6 +86,14 @@ TEST(LookupWord, PicksOneHeadwordByPriorityStandardAndFrequency) {
       {"ski", std::nullopt, 5},    // the ordinary headword before the oppslagsord row
       {"bøker", std::nullopt, 7},  // an inflected form before an oppslagsord row
       {"boker", std::nullopt, 7},
+      // A spelling as typed, headword or form, before a match only through æ/ø/å folding;
+      // among those the more frequent reading.
+      {"har", std::nullopt, 15},
+      {"hår", std::nullopt, 14},
+      {"kan", std::nullopt, 17},
+      {"oss", std::nullopt, 19},
+      {"OSS", "nob", 19},
+      {"pa", std::nullopt, 20},  // a name matched only case aside stands with the folded matches
       {"tak", std::nullopt, 0},  // no definition row
       {"finnesikke", std::nullopt, 0},
       {" \t ", std::nullopt, 0},

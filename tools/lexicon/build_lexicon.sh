@@ -32,11 +32,12 @@ lt-print "$ap/nob-nno.autogen.bin" > "$work/gen-nno.att" &
 dump_nno=$!
 gzip -dc /usr/share/dictd/freedict-eng-nor.dict.dz > "$work/eng-nor.dict"
 gzip -dc /usr/share/dictd/freedict-nno-nob.dict.dz > "$work/nno-nob.dict"
-# The analysers read every spelling of the word lists and the frequency list, one a line;
+# The analysers read every spelling of the word lists and the frequency list, one a line,
+# with compound analysis (-e), so that a word the dictionaries lack is read as its two parts;
 # a failed run fails the build like a failed dump.
 analyse() {
   { iconv -f latin1 -t utf8 "$2"; cut -d' ' -f1 "$here/data/no_50k.txt"; } | awk '!seen[$0]++' |
-    lt-proc "$ap/$1.automorf.bin" > "$3"
+    lt-proc -e "$ap/$1.automorf.bin" > "$3"
 }
 analyse nob-nno /usr/share/dict/bokmaal "$work/analyses-nob.txt" &
 analyse_nob=$!

@@ -83,8 +83,9 @@ describe('dictionary in the full layout', () => {
     await page.getByRole('tab', { name: 'Bøyning' }).click();
     const table = page.getByRole('table', { name: 'Fullstendig bøyningstabell for «skole»' });
     await table.waitFor();
-    assert.equal(await table.getByRole('row').count(), 5);
+    assert.equal(await table.getByRole('row').count(), 6);
     assert.match(await table.innerText(), /Flertall bestemt/);
+    assert.match(await table.innerText(), /Genitiv/);
     await shoot(page, 'dictionary-inflection');
 
     await page.getByRole('tab', { name: /^Oversettelse/ }).click();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <unordered_set>
 
 #include "att.h"
@@ -109,6 +110,8 @@ std::optional<GeneratedForm> parse_analysis(std::string_view in, std::string_vie
   if (tags[0] == "adj" && (has(tags, "pp") || has(tags, "pprs"))) return std::nullopt;  // participles
   g.word_class = class_of(tags[0], tags);
   if (g.word_class.empty()) return std::nullopt;
+  // Adjectives used as nouns ("den digitale") are adjectives, never nouns of their own.
+  if (tags[0] == "n" && tags.size() > 1 && tags[1].rfind('x', 0) == 0) return std::nullopt;
   if (g.word_class == "substantiv" && tags.size() > 1) {
     if (tags[1] == "m" || tags[1] == "f") g.gender = tags[1];
     else if (tags[1] == "nt") g.gender = "n";
@@ -137,12 +140,12 @@ bool read_generator(const std::string& att_file, std::vector<GeneratedForm>& out
   });
 }
 
-bool read_analyser_output(const std::string& file, std::vector<GeneratedForm>& out) {
+namespace {
+
+// Calls `visit(form, reading)` for every reading of every "^form/reading/reading$" line.
+bool for_each_reading(const std::string& file, const std::function<void(const std::string&, std::string_view)>& visit) {
   std::ifstream f(file);
   if (!f) return false;
-  // Readings of compounds, compound parts, guesses and multi-word or derived lemmas are not
-  // forms of a headword.
-  static const char* skip[] = {"<compound", "<cmp", "<guio>", "<cgguess>", "<guess>", "#", "+", "<init>"};
   std::string line;
   while (std::getline(f, line)) {
     if (line.size() < 3 || line.front() != '^' || line.back() != '$') continue;
@@ -150,21 +153,53 @@ bool read_analyser_output(const std::string& file, std::vector<GeneratedForm>& o
     if (body.find('^') != std::string_view::npos || body.find('$') != std::string_view::npos) continue;
     const auto slash = body.find('/');
     if (slash == std::string_view::npos || slash == 0) continue;
-    const std::string_view form = body.substr(0, slash);
+    const std::string form(body.substr(0, slash));
     std::size_t p = slash + 1;
     while (p < body.size()) {
       auto next = body.find('/', p);
       if (next == std::string_view::npos) next = body.size();
       const std::string_view reading = body.substr(p, next - p);
       p = next + 1;
-      if (reading.empty() || reading.front() == '*') continue;
-      bool skipped = false;
-      for (const char* s : skip) skipped = skipped || reading.find(s) != std::string_view::npos;
-      if (skipped) continue;
-      if (auto g = parse_analysis(reading, form)) out.push_back(std::move(*g));
+      if (!reading.empty() && reading.front() != '*') visit(form, reading);
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool read_analyser_output(const std::string& file, std::vector<GeneratedForm>& out) {
+  // Readings of compounds, compound parts, guesses and multi-word or derived lemmas are not
+  // forms of a headword.
+  static const char* skip[] = {"<compound", "<cmp", "<guio>", "<cgguess>", "<guess>", "#", "+", "<init>"};
+  return for_each_reading(file, [&](const std::string& form, std::string_view reading) {
+    for (const char* s : skip)
+      if (reading.find(s) != std::string_view::npos) return;
+    if (auto g = parse_analysis(reading, form)) out.push_back(std::move(*g));
+  });
+}
+
+bool read_word_readings(const std::string& file, std::unordered_map<std::string, std::vector<WordReading>>& out,
+                        const std::unordered_set<std::string>& lemmas) {
+  return for_each_reading(file, [&](const std::string& form, std::string_view reading) {
+    if (reading.find('#') != std::string_view::npos || reading.find("<compound-only-L>") != std::string_view::npos ||
+        reading.find("guess>") != std::string_view::npos)
+      return;
+    const auto plus = reading.find('+');
+    if (plus == std::string_view::npos) {
+      // The spelling as a lemma of its own.
+      auto g = parse_analysis(reading, form);
+      if (g && (g->lemma == form || lemmas.count(g->lemma))) out[form].push_back({"", std::move(*g)});
+      return;
+    }
+    if (reading.find('+', plus + 1) != std::string_view::npos) return;  // three parts or more
+    const std::string_view first = reading.substr(0, plus);
+    const auto lt = first.find('<');
+    if (lt == 0 || lt == std::string_view::npos || first.find("<cmp>") == std::string_view::npos) return;
+    // The last part's reading, with the whole spelling as its form.
+    auto g = parse_analysis(reading.substr(plus + 1), form);
+    if (g) out[form].push_back({std::string(first.substr(0, lt)), std::move(*g)});
+  });
 }
 
 }  // namespace lumora::lexicon

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace lumora::lexicon {
@@ -29,5 +31,18 @@ std::optional<GeneratedForm> parse_analysis(std::string_view reading, std::strin
 // Reads the output of the analyser run on one word a line ("^form/reading/reading$"). Readings
 // of compounds and guesses are left out. False when the file cannot be read.
 bool read_analyser_output(const std::string& file, std::vector<GeneratedForm>& out);
+
+// The analyser's readings of one spelling beyond the forms of known headwords, from the same
+// output run with compound analysis: a compound read as first part + last part
+// ("hund<n>…<cmp>+møkk<n><m><sg><ind>"), or the spelling read as a lemma of its own.
+struct WordReading {
+  std::string head;       // first part's lemma; "" for a word read whole
+  GeneratedForm last;     // the whole word's reading, or the last part's
+};
+// Readings of compounds of exactly two parts and whole-word readings whose lemma is the
+// spelling itself or one of `lemmas`, by spelling. Participles and guesses are left out.
+// False when the file cannot be read.
+bool read_word_readings(const std::string& file, std::unordered_map<std::string, std::vector<WordReading>>& out,
+                        const std::unordered_set<std::string>& lemmas = {});
 
 }  // namespace lumora::lexicon

@@ -63,14 +63,26 @@ std::vector<std::string> class_synonyms(const std::string& word, const std::stri
 }
 
 std::optional<CompoundParts> compound_parts(const std::string& word, const std::string& word_class,
-                                            const std::function<bool(const std::string&, const std::string&)>& is_headword) {
+                                            const std::function<bool(const std::string&, const std::string&)>& is_headword,
+                                            const std::function<bool(const std::string&)>& is_verb) {
   if (word_class != "substantiv" && word_class != "verb" && word_class != "adjektiv") return std::nullopt;
   const auto cps = unicode::decode(word);
   if (cps.size() < 7) return std::nullopt;
+  // A noun made from a verb ("skolering" of «skolere», "planlegning" of «planlegge») and a
+  // participle ("sigende" of «sige») are derivations, not compounds.
+  const std::string text(word);
+  for (const char* suffix : {"ing", "ning", "ende", "sel"}) {
+    const std::string sfx(suffix);
+    if (text.size() > sfx.size() + 2 && text.compare(text.size() - sfx.size(), sfx.size(), sfx) == 0 &&
+        is_verb(text.substr(0, text.size() - sfx.size()) + "e"))
+      return std::nullopt;
+  }
   const auto known_head = [&](const std::string& h) {
     return is_headword(h, "substantiv") || is_headword(h, "verb") || is_headword(h, "adjektiv");
   };
-  for (std::size_t cut = 3; cut + 3 <= cps.size(); ++cut) {
+  // The longest first part first, as the program's own compound analysis does: "sykehus" and
+  // "eier" in "sykehuseier", not "syke" and "huseier".
+  for (std::size_t cut = cps.size() - 3; cut >= 3; --cut) {
     const std::string tail = unicode::encode(std::u32string_view(cps).substr(cut));
     if (!is_headword(tail, word_class)) continue;
     const auto head_cps = std::u32string_view(cps).substr(0, cut);
@@ -78,7 +90,10 @@ std::optional<CompoundParts> compound_parts(const std::string& word, const std::
     const std::string head = unicode::encode(head_cps);
     if (known_head(head)) return CompoundParts{head, tail};
     if ((head_cps.back() == U's' || head_cps.back() == U'e') && cut > 3) {
+      // A joining "s" may follow a noun in -e ("riks" of «rike», not «rik»).
       const std::string bare = unicode::encode(head_cps.substr(0, cut - 1));
+      if (head_cps.back() == U's' && !is_headword(bare, "substantiv") && is_headword(bare + "e", "substantiv"))
+        return CompoundParts{bare + "e", tail};
       if (known_head(bare)) return CompoundParts{bare, tail};
     }
   }

@@ -32,11 +32,14 @@ struct CompoundParts {
   std::string head, tail;
 };
 
-// The longest last part of `word` that is a headword of the same class, with a first part of
+// The shortest last part of `word` that is a headword of the same class, with a first part of
 // at least three letters that is a headword of a content class itself (or is one followed by
-// the joining "s" or "e"). `is_headword(word, cls)` answers for the word's own standard.
+// the joining "s" or "e"). A noun in -ing/-ning/-sel or a participle in -ende whose verb is a
+// headword is a derivation and gets no parts. `is_headword(word, cls)` answers for the word's own standard.
+// `is_verb(word)` answers whether a verb of that spelling is a headword at all.
 std::optional<CompoundParts> compound_parts(const std::string& word, const std::string& word_class,
-                                            const std::function<bool(const std::string&, const std::string&)>& is_headword);
+                                            const std::function<bool(const std::string&, const std::string&)>& is_headword,
+                                            const std::function<bool(const std::string&)>& is_verb);
 
 struct ArticleFacts {
   std::string word_class;

@@ -24,6 +24,7 @@ struct Headword {
   // For "oppslagsord" rows: the headwords and forms this spelling stands for (the definition);
   // for compounds taken from the word list: the headword of the last part.
   std::string see_also;
+  std::string compound_head;  // compounds taken from the word list: the first part's headword
   double score = 0;
   double own_score = 0;  // before a Nynorsk word borrows its Bokmål counterpart's count
   bool in_word_list = false;

@@ -1,7 +1,7 @@
 #include "sources.h"
 
 #include <algorithm>
-
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -254,6 +254,55 @@ std::vector<TsvRow> read_tsv(const std::string& path) {
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::vector<std::string> split_list(const std::string& s, const std::string& sep) {
+  std::vector<std::string> out;
+  if (trim_ascii(s).empty()) return out;
+  std::size_t start = 0;
+  while (true) {
+    auto p = s.find(sep, start);
+    auto item = trim_ascii(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (!item.empty()) out.push_back(item);
+    if (p == std::string::npos) break;
+    start = p + sep.size();
+  }
+  return out;
+}
+
+std::vector<TsvRow> read_written_articles(const std::string& folder, const std::string& language) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.path().extension() == ".tsv") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    // Named words first, then the bands from the top of the frequency list, then the later ones.
+    auto rank = [](const std::string& f) {
+      auto name = std::filesystem::path(f).filename().string();
+      return name.rfind("named", 0) == 0 ? 0 : name.rfind("band", 0) == 0 ? 1 : 2;
+    };
+    return std::make_pair(rank(a), a) < std::make_pair(rank(b), b);
+  });
+  std::vector<TsvRow> out;
+  std::set<std::string> seen;
+  for (const auto& f : files) {
+    for (auto row : read_tsv(f)) {
+      const std::string word = row["word"], cls = row["word_class"];
+      if (word.empty() || cls.empty() || row["definition"].empty()) continue;
+      if (!seen.insert(word + "\t" + cls).second) continue;
+      std::string numbered;
+      int n = 0;
+      for (const auto& sense : split_list(row["definition"], " | ")) {
+        if (sense.empty()) continue;
+        if (n) numbered += "\n";
+        numbered += std::to_string(++n) + ". " + sense;
+      }
+      row["definition"] = numbered;
+      row["language"] = language;
+      out.push_back(std::move(row));
+    }
+  }
+  return out;
 }
 
 }  // namespace lumora::lexicon

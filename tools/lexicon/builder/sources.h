@@ -49,4 +49,15 @@ std::vector<std::pair<std::string, std::string>> read_nynorsk_bokmal(const std::
 using TsvRow = std::map<std::string, std::string>;
 std::vector<TsvRow> read_tsv(const std::string& path);
 
+// The items of a list written with `sep` between them, trimmed; empty items dropped.
+std::vector<std::string> split_list(const std::string& s, const std::string& sep);
+
+// The written articles of one folder (`written/` for Bokmål, `written/nn/` for Nynorsk): rows
+// of word, word_class, gender, definition (senses split by " | ", numbered "1. …" lines on
+// return), examples, synonyms, dyslexia_note, and for Nynorsk `bokmal`, the Bokmål
+// headword(s) of the article. Files in name order (named words first, then the bands, then the
+// rest); the first article of a word and class wins; rows without a definition are skipped.
+// Each row gets `language`.
+std::vector<TsvRow> read_written_articles(const std::string& folder, const std::string& language);
+
 }  // namespace lumora::lexicon

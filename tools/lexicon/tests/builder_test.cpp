@@ -119,3 +119,50 @@ TEST_F(Files, ThesaurusAndWordListsReadLatin1) {
   auto words = lx::read_word_list(wl);
   EXPECT_EQ(words, (std::set<std::string>{"blå", "hus"}));
 }
+
+TEST(WrittenArticles, NynorskBandsKeepTheirBokmalHeadwords) {
+  const auto rows = lx::read_written_articles(std::string(LUMORA_BUILDER_TEST_DATA) + "/written_nn", "nno");
+  // The second "eg" and the "ikkje" without a definition are left out.
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].at("word"), "eg");
+  EXPECT_EQ(rows[0].at("language"), "nno");
+  EXPECT_EQ(rows[0].at("definition"), "1. ord den som snakkar eller skriv, bruker om seg sjølv");
+  EXPECT_EQ(rows[0].at("bokmal"), "jeg");
+  EXPECT_EQ(rows[1].at("dyslexia_note"), "Skriv «korleis» i eitt ord.");
+  EXPECT_EQ(rows[2].at("definition"), "1. bygning som folk bur eller arbeider i\n2. heim og familie");
+  EXPECT_EQ(rows[2].at("gender"), "n");
+  EXPECT_EQ(lx::split_list(rows[2].at("synonyms"), ","), (std::vector<std::string>{"bustad", "heim"}));
+}
+
+TEST_F(Files, CompoundAnalysesGiveTheTwoPartsOrTheWordItself) {
+  const auto file = write("cmp.txt",
+                          "^hundemøkk/hund<n><m><sg><ind><cmp>+møkk<n><m><sg><ind>$\n"
+                          "^detaljert/detaljere<vblex><pp>/detaljert<adj><pst><mf><sg><ind>$\n"
+                          "^detaljerte/detaljert<adj><pst><un><pl><ind>$\n"
+                          "^behandlingssystemers/behandling<n><f><sg><ind><cmp>+system<n><nt><pl><ind><gen>$\n"
+                          "^a-b-c/a<n><m><sg><ind><cmp>+b<n><m><sg><ind><cmp>+c<n><m><sg><ind>$\n"
+                          "^ukjent/*ukjent$\n");
+  std::unordered_map<std::string, std::vector<lx::WordReading>> out;
+  ASSERT_TRUE(lx::read_word_readings(file, out));
+  ASSERT_EQ(out["hundemøkk"].size(), 1u);
+  EXPECT_EQ(out["hundemøkk"][0].head, "hund");
+  EXPECT_EQ(out["hundemøkk"][0].last.lemma, "møkk");
+  EXPECT_EQ(out["hundemøkk"][0].last.tag, "ent_ubest");
+  EXPECT_EQ(out["hundemøkk"][0].last.gender, "m");
+  // The participle reading is left out; the adjective read whole stays.
+  ASSERT_EQ(out["detaljert"].size(), 1u);
+  EXPECT_EQ(out["detaljert"][0].head, "");
+  EXPECT_EQ(out["detaljert"][0].last.word_class, "adjektiv");
+  // Another lemma's form only when that lemma is asked for.
+  EXPECT_FALSE(out.count("detaljerte"));
+  // An inflected compound keeps its tag (here a genitive, which has no table row).
+  ASSERT_EQ(out["behandlingssystemers"].size(), 1u);
+  EXPECT_EQ(out["behandlingssystemers"][0].last.tag, "");
+  EXPECT_FALSE(out.count("a-b-c"));
+  EXPECT_FALSE(out.count("ukjent"));
+
+  std::unordered_map<std::string, std::vector<lx::WordReading>> forms;
+  ASSERT_TRUE(lx::read_word_readings(file, forms, {"detaljert"}));
+  ASSERT_EQ(forms["detaljerte"].size(), 1u);
+  EXPECT_EQ(forms["detaljerte"][0].last.tag, "pos_fl");
+}

@@ -1,5 +1,6 @@
 // The builder's choices on small hand-made lexicons: which proper nouns stay, which analysed
-// forms join a headword, where thesaurus meanings go and how a definition is composed.
+// forms join a headword, which reading takes a shared spelling's count, where thesaurus
+// meanings go and how a definition is composed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "definitions.h"
 #include "forms.h"
 #include "proper_nouns.h"
+#include "readings.h"
 
 namespace lx = lumora::lexicon;
 
@@ -132,7 +134,9 @@ TEST(Synonyms, MeaningsGoToTheClassTheirSynonymsHave) {
 TEST(Definitions, CompoundPartsAndComposedText) {
   const std::set<std::pair<std::string, std::string>> heads = {
       {"hus", "substantiv"}, {"vegg", "substantiv"}, {"skole", "substantiv"}, {"sekk", "substantiv"},
-      {"kjøre", "verb"},     {"barn", "substantiv"}, {"hage", "substantiv"},  {"ark", "substantiv"}};
+      {"kjøre", "verb"},     {"barn", "substantiv"}, {"hage", "substantiv"},  {"ark", "substantiv"},
+      {"ring", "substantiv"}, {"skolere", "verb"}, {"rik", "adjektiv"}, {"rike", "substantiv"},
+      {"politiker", "substantiv"}};
   const auto is_head = [&](const std::string& w, const std::string& c) { return heads.count({w, c}) > 0; };
   struct Case {
     std::string word, cls, head, tail;
@@ -140,6 +144,8 @@ TEST(Definitions, CompoundPartsAndComposedText) {
       {"husvegg", "substantiv", "hus", "vegg"},
       {"skolesekk", "substantiv", "skole", "sekk"},
       {"barnehage", "substantiv", "barn", "hage"},  // joined by "e"
+      {"skolering", "substantiv", "", ""},          // of the verb «skolere», not «skole» and «ring»
+      {"rikspolitiker", "substantiv", "rike", "politiker"},  // the joining "s" after «rike», not «rik»
       {"kjøreskole", "substantiv", "kjøre", "skole"},
       {"husvegg", "verb", "", ""},                  // the last part must share the class
       {"markvegg", "substantiv", "", ""},           // "mark" is no headword
@@ -147,7 +153,7 @@ TEST(Definitions, CompoundPartsAndComposedText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word + " " + c.cls);
-    const auto parts = lx::compound_parts(c.word, c.cls, is_head);
+    const auto parts = lx::compound_parts(c.word, c.cls, is_head, [&](const std::string& w) { return is_head(w, "verb"); });
     ASSERT_EQ(parts.has_value(), !c.head.empty());
     if (parts) {
       EXPECT_EQ(parts->head, c.head);
@@ -168,6 +174,74 @@ TEST(Definitions, CompoundPartsAndComposedText) {
   EXPECT_EQ(lx::compose_definition(f),
             "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg»; vegg: side i et rom eller et hus. Engelsk: "
             "house wall. Liknende ord: yttervegg. Nynorsk: husvegg.");
+}
+
+TEST(MeantReadings, TheReadingPupilsMeanTakesASharedSpelling) {
+  const std::vector<lx::Headword> words = {
+      word("kunne", "verb", {{"pres", "kan", ""}}),           // 0
+      word("kan", "substantiv"),                              // 1
+      word("elske", "verb", {{"pres", "elsker", ""}}),        // 2
+      word("elsker", "substantiv"),                           // 3
+      word("på", "preposisjon"),                              // 4
+      word("på", "adverb"),                                   // 5
+      word("glad", "adjektiv"),                               // 6
+      word("glad", "adverb"),                                 // 7
+      word("lære", "verb", {{"pres", "lærer", ""}}),          // 8
+      word("lærer", "substantiv"),                            // 9
+      word("fly", "substantiv"),                              // 10
+      word("fly", "verb"),                                    // 11
+  };
+  lx::MeantReadings m;
+  m.add_gold("nob", "på", "på", "preposisjon");
+  m.add_gold("nob", "kan", "kunne", "verb");
+  m.add_written("nob", "glad", "adjektiv");
+  m.add_written("nob", "lære", "verb");
+  m.add_written("nob", "lærer", "substantiv");
+  m.add_written("nob", "fly", "substantiv");
+  m.add_written("nob", "fly", "verb");
+  using V = std::vector<std::size_t>;
+  struct Case {
+    std::string form;
+    V candidates, takers;
+  } cases[] = {
+      {"kan", {0, 1}, {0}},            // the gold list speaks
+      {"på", {4, 5}, {4}},
+      {"glad", {6, 7}, {6}},           // only one reading is written
+      {"elsker", {2, 3}, {2}},         // the verb before the agent noun spelt alike
+      {"lærer", {8, 9}, {8, 9}},       // both written: shared
+      {"fly", {10, 11}, {10, 11}},
+      {"kunne", {0}, {0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(m.takers(words, "nob", c.form, c.candidates), c.takers) << c.form;
+  // The gold list of one standard says nothing of the other.
+  EXPECT_EQ(m.takers(words, "nno", "på", {4, 5}), (V{4, 5}));
+}
+
+TEST(Pronouns, ObjectFormsBelongToTheirPronoun) {
+  std::vector<lx::Headword> words = {
+      word("jeg", "pronomen", {{"", "meg", "objektsform"}}),
+      word("han", "pronomen"),
+      word("seg", "pronomen", {{"", "meg", "objektsform"}, {"", "seg", "objektsform"}}),
+      word("ho", "pronomen", {}, "nno"),
+      word("ham", "substantiv"),
+  };
+  EXPECT_EQ(lx::add_pronoun_forms(words), 3u);
+  const auto forms = [&](std::size_t i) {
+    std::vector<std::string> out;
+    for (const auto& f : words[i].forms) out.push_back(f.tag + ":" + f.form);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(forms(0), (V{"subj:jeg", "obj:meg"}));
+  EXPECT_EQ(forms(1), (V{"subj:han", "obj:ham"}));
+  EXPECT_EQ(forms(2), (V{":seg"}));
+  EXPECT_EQ(forms(3), (V{"subj:ho", "obj:henne"}));
+  EXPECT_EQ(forms(4), V{});
+}
+
+TEST(Capitals, OnlyWordsWrittenInCapitalsCount) {
+  for (const char* w : {"VI", "I", "MEG", "ÆØÅ"}) EXPECT_TRUE(lx::written_in_capitals(w)) << w;
+  for (const char* w : {"vi", "Vi", "i", "", "123", "NRKs"}) EXPECT_FALSE(lx::written_in_capitals(w)) << w;
 }
 
 }  // namespace

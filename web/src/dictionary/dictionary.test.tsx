@@ -295,8 +295,8 @@ describe('inflection tab', () => {
     const table = screen.getByRole('table', { name: 'Fullstendig bøyningstabell for «skole»' });
     expect(within(table).getAllByRole('row')).toHaveLength(6);
     expect(within(table).getByText('Flertall bestemt')).toBeTruthy();
-    // A tag the table does not know is shown as it is.
-    expect(within(table).getByText('gen')).toBeTruthy();
+    // The genitive row carries its label too.
+    expect(within(table).getByText('Genitiv (eieform)')).toBeTruthy();
     expect(screen.getAllByTitle(/^Klikk for å høre/).map((b) => b.textContent)).toEqual(['en skole', 'skolen', 'skoler', 'skolene']);
   });
 

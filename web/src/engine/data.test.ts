@@ -169,7 +169,7 @@ describe('the engine over the shipped lexicon', () => {
     const entry = lookupLocal('Skolen', 'nob');
     expect(entry).toMatchObject({ word: 'skole', language: 'nob', wordClass: 'substantiv', gender: 'm' });
     expect(entry?.definition).toMatch(/undervisning/);
-    expect(entry?.inflections.map((i) => i.tag)).toEqual(['ent_ubest', 'ent_best', 'fl_ubest', 'fl_best']);
+    expect(entry?.inflections.map((i) => i.tag)).toEqual(['ent_ubest', 'ent_best', 'fl_ubest', 'fl_best', 'gen']);
     expect(lookupLocal('en skole')).toBeNull();
     expect(crossReferences('ikke', 'nob')[0]).toEqual({ word: 'ikkje', language: 'nno', note: 'Nynorsk parallellform' });
     expect(crossReferences('springe', 'nno').map((r) => [r.word, r.note])).toEqual([

@@ -22,7 +22,8 @@ describe('inflectionTagLabel', () => {
   it.each([
     ['perf', 'Perfektum partisipp'],
     ['pos_fl', 'Positiv (flertall / bestemt)'],
-    ['imp', 'imp'],
+    ['imp', 'Imperativ (bydeform)'],
+    ['futurum', 'futurum'],
     ['toString', 'toString'],
   ])('%s → %s', (tag, label) => expect(inflectionTagLabel(tag)).toBe(label));
 });
