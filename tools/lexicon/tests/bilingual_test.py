@@ -121,9 +121,14 @@ class TransliterationTest(unittest.TestCase):
             with self.subTest(word=given[0]):
                 self.assertEqual(translit.strip_arabic_article(*given), want)
 
-    def test_arabic_letters_without_pronunciation(self):
-        self.assertEqual(translit.romanise_arabic_letters("كتاب"), "ktab")
-        self.assertEqual(translit.romanise_arabic_letters("مدرّس"), "mdrrs")
+    def test_arabic_aid_writes_the_vowels(self):
+        cases = [("kataba", True), ("madrasa", True), ("al-kitab", True), ("mustashfa", True),
+                 ("mudarris", True), ("'ilm", True), ("dabba:ba", True), ("bint", True),
+                 # Consonants of the script only, or a garbled reading of them.
+                 ("ktb", False), ("aktb", False), ("hdhdhr", False), ("mdrrs", False), ("", False)]
+        for aid, want in cases:
+            with self.subTest(aid=aid):
+                self.assertEqual(translit.is_vocalised_arabic_aid(aid), want)
 
 
 class RuleTest(unittest.TestCase):
@@ -173,24 +178,6 @@ class RuleTest(unittest.TestCase):
                                   self.targets([("house", "ev"), ("house", "hane")]), None, stats)
         self.assertEqual(two, [])
         self.assertEqual(stats["forkastet: flere oversettelser av det engelske ordet"], 2)
-
-    def test_direct_words_checked_through_english(self):
-        english = bb.norwegian_index([entry("build", "verb", ["bygge"])])["bygge"]
-        reverse = bb.Reverse([entry("costruire", "verb", ["build", "construct"]),
-                              entry("posare", "verb", ["put", "lay"])])
-        cases = [
-            (["posare", "costruire"], set(), ["costruire"]),
-            # Confirmed by the pivot itself.
-            (["posare", "edificare"], {"edificare"}, ["edificare"]),
-            # Unknown to the Italian-English dictionary: the first word is kept.
-            (["fabbricare", "murare"], set(), ["fabbricare"]),
-            (["posare"], set(), []),
-        ]
-        for words, pivot, want in cases:
-            with self.subTest(words=words):
-                direct = [(w, (), "", (i, 0)) for i, w in enumerate(words)]
-                got = bb.confirm_direct(direct, pivot, english, reverse, defaultdict(int))
-                self.assertEqual([d[0] for d in got], want)
 
     def test_english_word_of_several_classes(self):
         english = [entry("whisper", "substantiv", ["hvisking"]), entry("whisper", "verb", ["hviske"])]
@@ -262,6 +249,76 @@ class RuleTest(unittest.TestCase):
         self.assertEqual([k[0] for k in kept], ["dom", "budynek"])
         self.assertEqual(stats["forkastet: ordet betyr først noe annet"], 1)
         self.assertEqual(stats["forkastet: ordklassen"], 1)
+
+
+class AgreementTest(unittest.TestCase):
+    """A machine-made translation needs two independent sources that give the same word."""
+
+    def test_two_sources_must_agree(self):
+        found = {
+            # "parti": the English pivot went through "leg", the Swedish one through "parti".
+            "engelsk": [("Bein", ("neut",), "leg", (0, 0)), ("Partei", ("fem",), "party", (1, 0))],
+            "svensk": [("Partei", (), "parti", (0, 0)), ("Partie", (), "parti", (1, 0))],
+            "tilbake via engelsk": [],
+        }
+        self.assertEqual(bb.agreeing("de", found),
+                         [("Partei", ("fem",), {"engelsk": "party", "svensk": "parti"})])
+
+    def test_more_sources_first_then_the_best_rank(self):
+        found = {
+            "engelsk": [("uczeń", (), "pupil", (1, 0)), ("student", (), "student", (0, 0))],
+            "direkte": [("student", (), "", (0, 0)), ("uczeń", (), "", (1, 0))],
+            "svensk": [("Uczeń", (), "elev", (0, 0))],
+        }
+        self.assertEqual([t for t, _, _ in bb.agreeing("pl", found)], ["uczeń", "student"])
+
+    def test_russian_stress_marks_do_not_part_two_sources(self):
+        found = {"engelsk": [("шко́ла", (), "school", (0, 0))], "svensk": [("школа", (), "skola", (0, 0))]}
+        self.assertEqual(len(bb.agreeing("ru", found)), 1)
+
+    def test_back_into_norwegian_through_another_english_word(self):
+        english_heads = defaultdict(list)
+        for e in [entry("car", "substantiv", ["bil"]), entry("automobile", "substantiv", ["bil", "automobil"]),
+                  entry("leg", "substantiv", ["bein", "legg", "parti"]),
+                  entry("vehicle", "substantiv", ["kjøretøy", "bil"])]:
+            english_heads[e.head].append(e)
+        reverse = bb.Reverse([entry("سيارة", "substantiv", ["car", "automobile", "vehicle"]),
+                              entry("ساق", "substantiv", ["leg", "shank"])])
+        cases = [
+            ("سيارة", "bil", set(), "car"),
+            # The pivot's own English word would only repeat the pivot.
+            ("سيارة", "bil", {"car"}, "automobile"),
+            # "vehicle" gives "bil" only as its second word.
+            ("سيارة", "bil", {"car", "automobile"}, None),
+            ("ساق", "parti", set(), None),
+        ]
+        for word, head, avoid, want in cases:
+            with self.subTest(word=word, avoid=avoid):
+                self.assertEqual(bb.back_to_norwegian("ar", word, head, "substantiv", reverse,
+                                                      english_heads, avoid), want)
+
+    def test_german_gender_of_a_machine_row(self):
+        reverse = bb.Reverse([dictd.Entry(head="Zug", tags=("masc, n, sg",), senses=[("", [dictd.Word("train")])])])
+        self.assertEqual(bb.german_gender("Zug", (), reverse), "m")
+        self.assertEqual(bb.german_gender("Bahn", ("fem",), reverse), "f")
+        self.assertEqual(bb.german_gender("Bahn", (), reverse), "")
+
+    def test_glued_phrases_are_split_into_known_words(self):
+        known = {"em", "todo", "toda", "o", "a", "parte", "tempo", "sempre", "de", "dentes", "escova",
+                 "sobre", "sobreloja", "loja", "terça-feira", "to", "do"}
+        cases = [
+            ("emtodootempo", "em todo o tempo"),
+            ("emtodaaparte", "em toda a parte"),
+            ("escovadedentes", "escova de dentes"),
+            ("sempre", "sempre"), ("sobreloja", "sobreloja"), ("em todo", "em todo"),
+            ("terça\u2010feira", "terça-feira"),
+            # Unknown, or no one split with the fewest words.
+            ("apanágio", ""), ("todoparte", "todo parte"),
+        ]
+        for word, want in cases:
+            with self.subTest(word=word):
+                self.assertEqual(bb.unglue(word, known), want)
+        self.assertEqual(bb.unglue("abcd", {"ab", "cd", "a", "bcd"}), "")
 
 
 class WrittenListTest(unittest.TestCase):
