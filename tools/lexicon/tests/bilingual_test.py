@@ -357,5 +357,54 @@ class WrittenListTest(unittest.TestCase):
                     self.assertIn(part, fault)
 
 
+class NounNoteTest(unittest.TestCase):
+    """The noun rows: the Norwegian gender in the word class, the target's in the note."""
+    GENDERS = {"hus": {"n"}, "tog": {"n"}, "bok": {"f"}, "stopp": {"m", "n"}}
+
+    def test_rows(self):
+        cases = [
+            ("de", "tog", "substantiv (n)", "Zug", "Hankjønn: der Zug, flertall: die Züge.", []),
+            ("de", "tog", "substantiv (m)", "Zug", "Hankjønn: der Zug, flertall: die Züge.", ["is neuter"]),
+            ("de", "bok", "substantiv (n)", "Buch", "Intetkjønn: das Buch, flertall: die Bücher.", ["not neuter"]),
+            ("es", "hus", "substantiv (f)", "casa", "Hunkjønn: la casa, flertall: las casas.", ["is neuter"]),
+            ("pl", "stopp", "substantiv (m)", "przystanek", "", []),
+            ("it", "bok", "substantiv (m/f)", "libro", "Hankjønn: il libro, flertall: i libri.", []),
+            ("it", "bok", "substantiv (f)", "libro", "Hankjønn: la libro, flertall: i libri.", ["noun note not of the form"]),
+            ("it", "bok", "substantiv (f)", "libro", "", ["noun note not of the form"]),
+            ("pt", "hus", "substantiv (n)", "casa", "Hunkjønn: a casa, flertall: as casas.", []),
+            ("pt", "hus", "substantiv (n)", "casa", "Hunkjønn: a casa, flertall: os casas.", ["plural article"]),
+            ("pt", "hus", "substantiv (n)", "lar", "Hankjønn: o lar, brukes som regel bare i entall.", []),
+            ("ru", "bok", "substantiv (f)", "книга", "Hunkjønn, flertall: книги.", []),
+            ("ru", "bok", "substantiv (f)", "книга", "Hunkjønn. Brukes mest i skrift.", []),
+            ("ru", "bok", "substantiv (f)", "книга", "", []),
+            ("lt", "hus", "substantiv (n)", "namas", "Intetkjønn, flertall: namai.", ["no neuter"]),
+            ("ar", "hus", "substantiv (n)", "بيت", "Hankjønn flertall بيوت", ["noun note not of the form"]),
+            ("ar", "hus", "substantiv (n)", "بيت", "Hankjønn, flertall: بيوت.", []),
+        ]
+        for lang, src, wc, tr, note, want in cases:
+            with self.subTest(lang=lang, translation=tr, note=note):
+                tl = "bajt" if lang == "ar" else ("kniga" if lang == "ru" else "")
+                got = validate.check_row(lang, [src, wc, tr, tl, "", "", note, ""], self.GENDERS)
+                self.assertEqual(len(got), len(want), got)
+                for fault, part in zip(got, want):
+                    self.assertIn(part, fault)
+
+    def test_arabic_aid_and_lost_spaces(self):
+        known = {"em", "todo", "o", "tempo", "sempre"}
+        cases = [
+            ("ar", "كتب", "kataba", None, []),
+            ("ar", "كتب", "ktb", None, ["without its vowels"]),
+            ("pt", "emtodootempo", "", known, ["without their spaces"]),
+            ("pt", "em todo o tempo", "", known, []),
+            ("pt", "em  todo", "", known, ["doubled white space"]),
+        ]
+        for lang, tr, tl, words, want in cases:
+            with self.subTest(lang=lang, translation=tr):
+                got = validate.check_row(lang, ["skrive", "verb", tr, tl, "", "", "", ""], None, words)
+                self.assertEqual(len(got), len(want), got)
+                for fault, part in zip(got, want):
+                    self.assertIn(part, fault)
+
+
 if __name__ == "__main__":
     unittest.main()
