@@ -2,6 +2,7 @@
 """Checks of the dictionary readers, the pronunciation aids and the rules that decide which
 dictionary-made translations the lexicon keeps."""
 import os
+import sqlite3
 import sys
 import unittest
 from collections import defaultdict
@@ -10,6 +11,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "bilingual"))
 import validate  # noqa: E402
 import build_bilingual as bb  # noqa: E402
+import coverage  # noqa: E402
+import review_sample  # noqa: E402
 import dictd  # noqa: E402
 import translit  # noqa: E402
 
@@ -404,6 +407,42 @@ class NounNoteTest(unittest.TestCase):
                 self.assertEqual(len(got), len(want), got)
                 for fault, part in zip(got, want):
                     self.assertIn(part, fault)
+
+
+class FrequentWordsTest(unittest.TestCase):
+    """The floor and the review sample count the lexicon's most frequent real headwords."""
+
+    def setUp(self):
+        self.db = sqlite3.connect(":memory:")
+        self.db.executescript(
+            "CREATE TABLE lemmata (word TEXT, language TEXT, word_class TEXT, frequency_rank INTEGER);"
+            "CREATE TABLE bilingual_entries (id INTEGER PRIMARY KEY, source_word TEXT, source_lang TEXT, "
+            "target_lang TEXT, translation TEXT, transliteration TEXT, word_class TEXT, example_source TEXT, "
+            "example_target TEXT, usage_note TEXT);"
+            "CREATE TABLE bilingual_entry_sources (entry_id INTEGER PRIMARY KEY, source TEXT, via TEXT);")
+        lemmata = [("seg", "pronomen", 1), ("være", "verb", 2), ("Oslo", "egennavn", 3), ("huset", "oppslagsord", 4),
+                   ("hus", "substantiv", 5), ("hus", "verb", 900), ("skole", "substantiv", 6), ("elev", "substantiv", 7)]
+        self.db.executemany("INSERT INTO lemmata VALUES (?, 'nob', ?, ?)", lemmata)
+        rows = [("være", "de", "sein"), ("hus", "de", "Haus"), ("skole", "de", "Schule"), ("elev", "de", "Schüler"),
+                ("hus", "en", "house"), ("Oslo", "de", "Oslo"), ("nynorskord", "de", "x")]
+        for i, (w, lang, tr) in enumerate(rows, 1):
+            self.db.execute("INSERT INTO bilingual_entries (id, source_word, source_lang, target_lang, translation) "
+                            "VALUES (?, ?, 'no', ?, ?)", (i, w, lang, tr))
+            self.db.execute("INSERT INTO bilingual_entry_sources VALUES (?, 'skrevet i prosjektet', NULL)", (i,))
+
+    def test_frequent_headwords_leave_out_names_forms_and_excused_words(self):
+        self.assertEqual(coverage.frequent_headwords(self.db, 3), ["seg", "være", "hus"])
+        self.assertEqual(coverage.frequent_headwords(self.db, 3, {"seg"}), ["være", "hus", "skole"])
+        words = coverage.translated(self.db)
+        self.assertEqual(words["de"], {"være", "hus", "skole", "elev"})
+        self.assertEqual(words["en"], {"hus"})
+
+    def test_review_sample_is_repeatable_and_among_the_frequent_words(self):
+        first = review_sample.sample(self.db, 7, 2, 4)
+        self.assertEqual(first, review_sample.sample(self.db, 7, 2, 4))
+        self.assertEqual([r[0] for r in first], ["en", "de", "de"])
+        self.assertTrue(all(r[2] in {"seg", "være", "hus", "skole"} for r in first))
+        self.assertEqual(len(review_sample.sample(self.db, 7, 30, 10)), 5)
 
 
 if __name__ == "__main__":
