@@ -210,7 +210,8 @@ def load_bilingual(db):
     each language with written content (written lists come in frequency order: the words a
     pupil looks up most), and the English records of the Norwegian words those keep."""
     langs, _ = written_bilingual()
-    langs &= set(FOREIGN_CODES)
+    # English keeps its own rule below (the records of the kept words), written or not.
+    langs = (langs & set(FOREIGN_CODES)) - {"en"}
     kept, english_rows = [], []
     per_language = {}
     rows = db.execute(
