@@ -19,30 +19,43 @@ void append_written_bilingual(std::vector<TsvRow>& rows, const std::string& fold
   }
   std::set<std::string> seen;
   for (const auto& r : rows) seen.insert(r.at("source_word") + "\t" + r.at("target_lang") + "\t" + r.at("translation"));
+  auto take = [&](const std::string& lang, TsvRow row) {
+    row["source_lang"] = "no";
+    row["target_lang"] = lang;
+    if (!seen.insert(row["source_word"] + "\t" + lang + "\t" + row["translation"]).second) return;
+    // The table reader takes "label=form=pronunciation" rows split by " | ".
+    std::string table;
+    auto parsed = nlohmann::json::parse(row["conjugations"], nullptr, false);
+    if (parsed.is_array()) {
+      for (const auto& item : parsed) {
+        if (!item.is_object() || !item.contains("label") || !item.contains("form")) continue;
+        if (!item["label"].is_string() || !item["form"].is_string()) continue;
+        if (!table.empty()) table += " | ";
+        table += item["label"].get<std::string>() + "=" + item["form"].get<std::string>();
+        if (item.contains("transliteration") && item["transliteration"].is_string())
+          table += "=" + item["transliteration"].get<std::string>();
+      }
+    }
+    row["conjugations"] = table;
+    rows.push_back(std::move(row));
+  };
+  // Only the lowest ids have their tables searched, and with every language interleaved the
+  // frequent verbs of the table languages would fall past that point: the rows with a table
+  // among the first ones of each file go first, then everything else row by row.
+  constexpr std::size_t kFirstTableRows = 200;
+  std::set<std::pair<std::string, std::size_t>> early;
+  for (std::size_t i = 0; i < kFirstTableRows; ++i)
+    for (auto& [lang, file] : per_lang)
+      if (i < file.size() && !file[i]["conjugations"].empty()) {
+        early.emplace(lang, i);
+        take(lang, file[i]);
+      }
   for (std::size_t i = 0;; ++i) {
     bool any = false;
     for (auto& [lang, file] : per_lang) {
       if (i >= file.size()) continue;
       any = true;
-      TsvRow row = file[i];
-      row["source_lang"] = "no";
-      row["target_lang"] = lang;
-      if (!seen.insert(row["source_word"] + "\t" + lang + "\t" + row["translation"]).second) continue;
-      // The table reader takes "label=form=pronunciation" rows split by " | ".
-      std::string table;
-      auto parsed = nlohmann::json::parse(row["conjugations"], nullptr, false);
-      if (parsed.is_array()) {
-        for (const auto& item : parsed) {
-          if (!item.is_object() || !item.contains("label") || !item.contains("form")) continue;
-          if (!item["label"].is_string() || !item["form"].is_string()) continue;
-          if (!table.empty()) table += " | ";
-          table += item["label"].get<std::string>() + "=" + item["form"].get<std::string>();
-          if (item.contains("transliteration") && item["transliteration"].is_string())
-            table += "=" + item["transliteration"].get<std::string>();
-        }
-      }
-      row["conjugations"] = table;
-      rows.push_back(std::move(row));
+      if (!early.count({lang, i})) take(lang, file[i]);
     }
     if (!any) break;
   }

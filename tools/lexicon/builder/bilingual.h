@@ -16,7 +16,8 @@ extern const std::vector<std::string> kWrittenBilingualLanguages;
 
 // bilingual/<lang>.tsv (one file per target language, each in the Norwegian word's frequency
 // order, conjugations as a JSON array): interleaved row by row after the rows already read,
-// so the most frequent words of every language get the low ids whose tables are searched.
+// so the most frequent words of every language get low ids; the rows with a table among the
+// first of each file come before all others, since only the lowest ids have tables searched.
 // A pair already read (source word, language, translation) is not read twice.
 void append_written_bilingual(std::vector<TsvRow>& rows, const std::string& folder);
 

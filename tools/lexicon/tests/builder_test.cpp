@@ -135,10 +135,11 @@ TEST_F(Files, WrittenListsInterleaveEnglishFirstAndKeepTheirTables) {
   lx::append_written_bilingual(rows, (dir_ / "bilingual").string());
   std::vector<std::string> got;
   for (const auto& r : rows) got.push_back(r.at("target_lang") + ":" + r.at("translation"));
-  EXPECT_EQ(got, (std::vector<std::string>{"de:Schule", "en:house", "de:Haus", "pt:em todo o tempo", "en:all the time",
-                                           "de:sein"}));
+  // The rows with a table come first, so that their forms stay among the searched ids.
+  EXPECT_EQ(got, (std::vector<std::string>{"de:Schule", "de:sein", "en:house", "de:Haus", "pt:em todo o tempo",
+                                           "en:all the time"}));
   EXPECT_EQ(rows[1].at("source_lang"), "no");
-  EXPECT_EQ(rows[5].at("conjugations"), "ich=bin");
+  EXPECT_EQ(rows[1].at("conjugations"), "ich=bin");
 }
 
 TEST(EnglishPronunciations, WrittenRowsTakeTheDictionarysOfTheSameWordAndClass) {

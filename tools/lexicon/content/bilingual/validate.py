@@ -46,6 +46,11 @@ SEARCHABLE_ROWS = 200
 
 GERMAN_NOTE = re.compile(
     r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (\S.*?), flertall: die (\S.*)\.$")
+# German nouns without a real plural name the singular only; plural-only nouns name the plural
+# (the page reads "das "/"die " and "flertall: die …" from both).
+GERMAN_SINGULAR_ONLY = re.compile(
+    r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (\S.*?), brukes som regel bare i entall\.$")
+GERMAN_PLURAL_ONLY = re.compile(r"^(Finnes bare i flertall: die) (\S.*)\.$")
 # The noun notes of the languages with articles: the gender, the singular with its article,
 # the plural with its (group 1: gender and article, 2: the word). A noun hardly used in the
 # plural names only the singular: "Hankjønn: l'argent, brukes som regel bare i entall."
@@ -155,7 +160,8 @@ def check_noun_note(lang, tr, note):
     faults = []
     if lang in ARTICLE_NOTE:
         if lang == "de":
-            m = GERMAN_NOTE.match(note)
+            m = GERMAN_NOTE.match(note) or GERMAN_SINGULAR_ONLY.match(note) or \
+                GERMAN_PLURAL_ONLY.match(note)
             if not m:
                 faults.append(f"German noun note not of the form 'Hankjønn: der X, flertall: die Y.': {note!r}")
         else:
@@ -198,7 +204,9 @@ def glued_fault(tr, known):
         if len(token) < 10 or token.lower() in known:
             continue
         split = unglue(token, known)
-        if split and " " in split and min(len(p) for p in split.split()) <= 2:
+        # A short last piece is an ending ("vergleich en"), not a lost word; a glued phrase
+        # has its short words inside ("em todo o tempo").
+        if split and " " in split and min(len(p) for p in split.split()[:-1]) <= 2:
             return f"translation looks like words without their spaces: {token!r} ({split!r}?)"
     return None
 
@@ -219,7 +227,9 @@ def check_row(lang, cols, genders=None, known=None):
         faults.append(f"translation with doubled white space: {tr!r}")
     if lang in VOWELLED_AID_LANGS and tl and not translit.is_vocalised_arabic_aid(tl):
         faults.append(f"pronunciation aid without its vowels: {tl!r}")
-    if known:
+    # German glues words on purpose and its dictionary lists few of its compounds and verbs, so
+    # the check would only find false faults there.
+    if known and lang != "de":
         fault = glued_fault(tr, known)
         if fault:
             faults.append(fault)
