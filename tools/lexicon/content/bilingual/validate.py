@@ -44,13 +44,15 @@ DISPLAY_ORDER = re.compile("[\u200e\u200f\u202a-\u202e\u2066-\u2069\ufb50-\ufdff
 # for display but cannot be found through it.
 SEARCHABLE_ROWS = 200
 
+# A note may go on after its first sentence ("… flertall: die Tische. Også: …").
+MORE = r"(?:\s.*)?$"
 GERMAN_NOTE = re.compile(
-    r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (\S.*?), flertall: die (\S.*)\.$")
+    r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (?P<word>\S.*?), flertall: die (\S.*?)\." + MORE)
 # German nouns without a real plural name the singular only; plural-only nouns name the plural
 # (the page reads "das "/"die " and "flertall: die …" from both).
 GERMAN_SINGULAR_ONLY = re.compile(
-    r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (\S.*?), brukes som regel bare i entall\.$")
-GERMAN_PLURAL_ONLY = re.compile(r"^(Finnes bare i flertall: die) (\S.*)\.$")
+    r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (?P<word>\S.*?), brukes som regel bare i entall\." + MORE)
+GERMAN_PLURAL_ONLY = re.compile(r"^(Finnes bare i flertall: die) (?P<word>\S.*?)\." + MORE)
 # The noun notes of the languages with articles: the gender, the singular with its article,
 # the plural with its (group 1: gender and article, 2: the word). A noun hardly used in the
 # plural names only the singular: "Hankjønn: l'argent, brukes som regel bare i entall."
@@ -63,10 +65,14 @@ ARTICLE_NOTE = {
     "pt": r"(Hankjønn: o |Hunkjønn: a )",
 }
 PLURAL_ARTICLE = {"es": "(los|las)", "fr": "les", "it": "(i|gli|le)", "pt": "(os|as)"}
-ROMANCE_NOTE = {lang: re.compile(rf"^{art}(\S.*?), flertall: {PLURAL_ARTICLE[lang]} (\S.*)\.$")
+ROMANCE_NOTE = {lang: re.compile(rf"^{art}(?P<word>\S.*?), flertall: {PLURAL_ARTICLE[lang]} (\S.*?)\." + MORE)
                 for lang, art in ARTICLE_NOTE.items() if lang != "de"}
-SINGULAR_ONLY = {lang: re.compile(rf"^{art}(\S.*?), brukes som regel bare i entall\.$")
+SINGULAR_ONLY = {lang: re.compile(rf"^{art}(?P<word>\S.*?), brukes som regel bare i entall\." + MORE)
                  for lang, art in ARTICLE_NOTE.items() if lang != "de"}
+# Nouns used only in the plural ("Hunkjønn: les vacances, brukes bare i flertall.").
+PLURAL_ONLY = {lang: re.compile(rf"^(Hankjønn|Hunkjønn): {PLURAL_ARTICLE[lang]} (?P<word>\S.*?), brukes bare i flertall\."
+                                + MORE)
+               for lang in ARTICLE_NOTE if lang != "de"}
 # Portuguese plural articles follow the gender (o livro, os livros; a casa, as casas).
 PORTUGUESE_PLURAL = {"Hankjønn: o ": "os", "Hunkjønn: a ": "as"}
 # The languages whose nouns have a gender but no article to show it: the note begins with the
@@ -165,15 +171,16 @@ def check_noun_note(lang, tr, note):
             if not m:
                 faults.append(f"German noun note not of the form 'Hankjønn: der X, flertall: die Y.': {note!r}")
         else:
-            m = ROMANCE_NOTE[lang].match(note) or SINGULAR_ONLY[lang].match(note)
+            m = ROMANCE_NOTE[lang].match(note) or SINGULAR_ONLY[lang].match(note) or \
+                PLURAL_ONLY[lang].match(note)
             if not m:
                 faults.append(f"noun note not of the form 'Hankjønn: le X, flertall: les Y.' "
                               f"(with the language's articles): {note!r}")
             elif lang == "pt" and ROMANCE_NOTE[lang].match(note) and \
                     not note.split(", flertall: ")[1].startswith(PORTUGUESE_PLURAL[m.group(1)] + " "):
                 faults.append(f"Portuguese plural article does not follow the gender: {note!r}")
-        if m and m.group(2) != tr:
-            faults.append(f"note names {m.group(2)!r}, not the translation {tr!r}")
+        if m and m.group("word") != tr:
+            faults.append(f"note names {m.group('word')!r}, not the translation {tr!r}")
     elif lang in GENDER_ONLY_LANGS and re.match(r"(Hankjønn|Hunkjønn|Intetkjønn)", note):
         m = GENDER_NOTE.match(note)
         if not m:
@@ -197,6 +204,9 @@ def norwegian_gender_fault(src, wc, genders):
     return None
 
 
+WARNING = "warning: "
+
+
 def glued_fault(tr, known):
     """A translation whose word is no word of the language but splits into known words with a
     short one among them ("emtodootempo" = "em todo o tempo") has lost its spaces."""
@@ -207,7 +217,7 @@ def glued_fault(tr, known):
         # A short last piece is an ending ("vergleich en"), not a lost word; a glued phrase
         # has its short words inside ("em todo o tempo").
         if split and " " in split and min(len(p) for p in split.split()[:-1]) <= 2:
-            return f"translation looks like words without their spaces: {token!r} ({split!r}?)"
+            return f"{WARNING}translation looks like words without their spaces: {token!r} ({split!r}?)"
     return None
 
 
@@ -347,9 +357,13 @@ def main():
         all_faults += faults
         print(f"{lang}: {rows} rows, {tables} with a conjugation table "
               f"({tables - late} within the first {SEARCHABLE_ROWS} rows)")
-    for fault in all_faults:
-        print(fault)
-    return 1 if all_faults else 0
+    # A long word that splits into known words is only a hint of lost spaces (many real words
+    # split so: "in dipendente"): shown for a reader, not a fault.
+    warnings = [f for f in all_faults if WARNING in f]
+    faults = [f for f in all_faults if WARNING not in f]
+    for line in warnings + faults:
+        print(line)
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":
