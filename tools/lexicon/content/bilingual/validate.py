@@ -76,10 +76,9 @@ PLURAL_ONLY = {lang: re.compile(rf"^(Hankjønn|Hunkjønn): {PLURAL_ARTICLE[lang]
 # Portuguese plural articles follow the gender (o livro, os livros; a casa, as casas).
 PORTUGUESE_PLURAL = {"Hankjønn: o ": "os", "Hunkjønn: a ": "as"}
 # The languages whose nouns have a gender but no article to show it: the note begins with the
-# gender, and the plural where the writer knows it ("Hunkjønn, flertall: книги."). Neuter only
-# where the language has one.
-GENDER_NOTE = re.compile(
-    r"^(Hankjønn|Hunkjønn|Intetkjønn)(, flertall: (\S[^.]*?)|, brukes som regel bare i entall)?\.(\s|$)")
+# gender ("Hunkjønn, flertall: книги.", "Hankjønn, brukes bare i flertall."). Neuter only where
+# the language has one.
+GENDER_NOTE = re.compile(r"^(Hankjønn|Hunkjønn|Intetkjønn)[.,:]")
 GENDER_ONLY_LANGS = ("ru", "uk", "pl", "lt", "ar", "so", "ku", "ti")
 NEUTER_LANGS = ("de", "ru", "uk", "pl")
 # Arabic aids write every vowel ("kataba", "madrasa").
