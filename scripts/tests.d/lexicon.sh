@@ -113,32 +113,20 @@ else
   failures=$((failures + 1))
 fi
 if [ -s "${db%.db}.trie" ]; then echo "ok: stavetreet ligger ved siden av leksikonet"; else echo "FEIL: stavetreet ${db%.db}.trie mangler" >&2; failures=$((failures + 1)); fi
-# Translations: every foreign language of the page. The written-only languages are checked
-# once their list exists in the content.
-langs_sources="en de es fr ar ru tr pl lt it pt"
-langs_written="uk th so fa vi ku ti"
-langs="$langs_sources"
-for l in $langs_written; do
-  [ -f "$root/tools/lexicon/content/bilingual/$l.tsv" ] && langs="$langs $l"
-done
-# The floor is 1,500 Bokmål headwords with a translation. Where Debian's dictionaries hold
-# fewer trustworthy translations the floor is what they give today, so that nothing is lost
-# unnoticed: Russian (the English-Russian dictionary has 1,700 entries) and Lithuanian (6,300;
-# both also come through the written German and French lists).
-# Lists written in the project that are still short of the floor keep what they have.
-floor_of() {
-  case "$1" in
-    ru) echo 1000 ;;
-    lt) echo 1250 ;;
-    ti) echo 1400 ;;
-    *) echo 1500 ;;
-  esac
-}
+# Translations: every foreign language of the page holds at least FLOOR_TOP of the 2,000 most
+# frequent Bokmål headwords (by the lexicon's ranks; names, "oppslagsord" and the function
+# words without one equivalent that coverage.py lists aside) and FLOOR_DISTINCT headwords in
+# all. The floors are parameters: LUMORA_BILINGUAL_FLOOR_TOP, LUMORA_BILINGUAL_FLOOR_DISTINCT.
+langs="en de es fr ar uk ru th tr pl so fa vi ku ti lt it pt"
+floor_top="${LUMORA_BILINGUAL_FLOOR_TOP:-1800}"
+floor_distinct="${LUMORA_BILINGUAL_FLOOR_DISTINCT:-1500}"
+if python3 "$root/tools/lexicon/bilingual/coverage.py" --db "$db" --floor-top "$floor_top" --floor-distinct "$floor_distinct"; then
+  echo "ok: oversettelser: hvert språk har minst $floor_top av de 2000 vanligste og $floor_distinct oppslagsord i alt"
+else
+  echo "FEIL: oversettelser: ett eller flere språk under gulvet (se over)" >&2
+  failures=$((failures + 1))
+fi
 headword_sql="EXISTS (SELECT 1 FROM lemmata l WHERE l.word = b.source_word) OR (b.source_word LIKE '% seg' AND EXISTS (SELECT 1 FROM lemmata l WHERE l.word_class = 'verb' AND l.word || ' seg' = b.source_word))"
-for l in $langs; do
-  floor="$(floor_of "$l")"
-  check "oversettelser til $l: minst $floor bokmålsoppslagsord" "SELECT count(DISTINCT b.source_word) < $floor FROM bilingual_entries b WHERE b.source_lang = 'no' AND b.target_lang = '$l' AND EXISTS (SELECT 1 FROM lemmata l WHERE l.word = b.source_word AND l.language = 'nob' AND l.word_class != 'oppslagsord')"
-done
 check "bilingual_entries: ingen tom eller utrimmet oversettelse" "SELECT count(*) FROM bilingual_entries WHERE trim(translation) = '' OR trim(translation) != translation OR trim(source_word) != source_word"
 check "bilingual_entries: den norske siden er et oppslagsord" "SELECT count(*) FROM bilingual_entries b WHERE b.source_lang = 'no' AND NOT ($headword_sql)"
 check "bilingual_entries: ingen dubletter" "SELECT count(*) FROM (SELECT 1 FROM bilingual_entries GROUP BY source_word, source_lang, target_lang, translation HAVING count(*) > 1)"
@@ -160,8 +148,11 @@ script_of() {
 for l in ar fa uk ru th ti; do
   s="$(script_of "$l")"
   check "oversettelser til $l: skrevet med eget alfabet, uten latinske bokstaver" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (translation GLOB '*[A-Za-z]*' OR translation NOT GLOB '*[$s]*')"
-  check "oversettelser til $l: uttalehjelp med latinske bokstaver i hver rad" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (transliteration IS NULL OR trim(transliteration) = '' OR transliteration GLOB '*[$s]*' OR transliteration NOT GLOB '*[a-z]*')"
+  check "oversettelser til $l: uttalehjelp med latinske bokstaver i hver skrevet rad, ingen med eget alfabet" "SELECT count(*) FROM bilingual_entries b JOIN bilingual_entry_sources s ON s.entry_id = b.id WHERE b.target_lang = '$l' AND ((s.source = 'skrevet i prosjektet' AND (b.transliteration IS NULL OR trim(b.transliteration) = '' OR b.transliteration NOT GLOB '*[a-z]*')) OR b.transliteration GLOB '*[$s]*')"
 done
+# Arabic script leaves the short vowels out, so a machine-made row has an aid only where a
+# vocalised pronunciation gave one; Arabic verbs come only from the written list.
+check "oversettelser til ar: ingen maskinlagde verb (ordboka gir bydeformen)" "SELECT count(*) FROM bilingual_entries b JOIN bilingual_entry_sources s ON s.entry_id = b.id WHERE b.target_lang = 'ar' AND s.source != 'skrevet i prosjektet' AND b.word_class LIKE 'verb%'"
 # Right-to-left text is stored in logical order: it starts with an Arabic letter (not a
 # direction mark), holds no presentation forms, and no word starts with tāʼ marbūṭa, which
 # only ends a word.
@@ -170,8 +161,11 @@ taa="$(printf '\u0629')"
 for l in ar fa; do
   check "oversettelser til $l: lagret i logisk rekkefølge" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (translation GLOB '*[$marks]*' OR coalesce(example_target, '') GLOB '*[$marks]*' OR NOT (unicode(translation) BETWEEN 1536 AND 1791 OR unicode(translation) BETWEEN 1872 AND 1919) OR translation GLOB '$taa*' OR translation GLOB '* $taa*')"
 done
-# The lookup answers real entries for the page's example words in every language.
+# The lookup answers real entries for the page's example words in every language, and the
+# right one first for the school words: "elev", "lærer", "skole" and the political "parti"
+# (the first row of the language must be one of the translations the table allows).
 invoke="${LUMORA_INVOKE:-$root/build/lumora-invoke}"
+expected="$root/tools/lexicon/tests/bilingual_expected.tsv"
 if [ -x "$invoke" ]; then
   for w in hus skole lese glad; do
     for l in $langs; do
@@ -191,6 +185,23 @@ sys.exit(0 if ok else 1)' "$w" "$l"; then
       fi
     done
   done
+  while IFS=$'\t' read -r w l allowed; do
+    case "$w" in ''|'#'*|word) continue ;; esac
+    answer="$("$invoke" --resources "$(dirname "$db")" lookup_bilingual "{\"query\": \"$w\", \"targetLang\": \"$l\"}" 2>&1)"
+    if got="$(printf '%s' "$answer" | python3 -c '
+import json, sys
+w, l, allowed = sys.argv[1], sys.argv[2], sys.argv[3].split(" | ")
+text = sys.stdin.read()
+rows = [e for e in json.loads(text[3:]) if e["sourceWord"] == w and e["targetLang"] == l] if text.startswith("ok ") else []
+first = rows[0]["translation"] if rows else ""
+print(first or "(ingen)")
+sys.exit(0 if first in allowed else 1)' "$w" "$l" "$allowed")"; then
+      echo "ok: lookup_bilingual «$w» → $l: $got"
+    else
+      echo "FEIL: lookup_bilingual «$w» → $l gir «$got» først, ventet en av: $allowed" >&2
+      failures=$((failures + 1))
+    fi
+  done < "$expected"
 else
   echo "FEIL: $invoke mangler (bygg med ./scripts/build.sh)" >&2
   failures=$((failures + 1))

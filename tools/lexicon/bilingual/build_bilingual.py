@@ -3,20 +3,27 @@
 
 Usage: build_bilingual.py --db LEXICON --content CONTENT_DIR --dictd DICTD_DIR --report FILE
 
-For every foreign language and every frequent Bokmål headword that has no written
-translation in that language, in this order of trust:
-1. a FreeDict dictionary from the language into Norwegian (Polish, Italian): the foreign
-   words that give the headword among their first translations, of the same word class;
-2. a pivot through English: the English words of the English-Norwegian dictionary that give
-   the headword among their first translations, of the same word class, translated by the
-   English-<language> dictionary. A candidate is kept only when the English sense is
-   unambiguous for the headword (above) and, on the foreign side, when the word's own
-   class agrees (the dictionary's tag, or the verb ending) and the foreign word leads back
-   to the English word through the <language>-English dictionary where Debian has one;
-   where it has none, only when the English word has a single translation of that class.
+For every foreign language with FreeDict dictionaries and every frequent Bokmål headword that
+has no written translation in that language, a translation is kept only where two independent
+sources give the same word; what one source alone gives is left out, since a wrong sense picked
+by one dictionary is the only row a pupil would see. The sources:
+- the English pivot: the English words of the English-Norwegian dictionary that give the
+  headword among their first translations, of the same word class, translated by the
+  English-<language> dictionary; the English sense must be unambiguous for the headword, the
+  foreign word's own class must agree (the dictionary's tag, or the verb ending), and the
+  foreign word must lead back to the English word through the <language>-English dictionary
+  where Debian has one (where it has none, the English word must have a single translation);
+- a dictionary from the language into Norwegian (Polish, Italian): the foreign words that
+  give the headword among their first translations, of the same word class;
+- the Swedish (for Lithuanian the Finnish) pivot: the Swedish words of the Swedish-Norwegian
+  dictionary that give the headword among their first translations, translated by the first
+  sense of their class in the Swedish-<language> dictionary;
+- the written German or French list, translated by a German/French-<language> dictionary;
+- back into Norwegian: the foreign word's English senses in the <language>-English dictionary
+  lead to the headword through another English word than the pivot's.
 The rows are appended to `bilingual_entries`; the side table `bilingual_entry_sources`
-records where every row of the table came from, and the report counts what each rule kept
-and dropped.
+records where every row of the table came from (for a machine-made row, each source that
+agreed), and the report counts what each rule kept and dropped.
 """
 import argparse
 import os
@@ -36,19 +43,38 @@ FOREIGN_LANGUAGES = ["en", "de", "es", "fr", "ar", "uk", "ru", "th", "tr", "pl",
 ISO3 = {"ar": "ara", "de": "deu", "es": "spa", "fr": "fra", "it": "ita", "lt": "lit",
         "pl": "pol", "pt": "por", "ru": "rus", "tr": "tur"}
 DIRECT = ("pl", "it")
-# The Italian-Norwegian dictionary read worst in the samples (a headword's first Italian word
-# is often a rare sense); its words are checked against the Italian-English dictionary too.
-DIRECT_CHECKED = ("it",)
-# Where the English dictionary is small, the written German or French list is a second pivot:
-# its Norwegian senses are checked by hand, and a German/French-<language> dictionary gives
-# the translation (language: (written list, dictionary)).
+# The languages that get machine-made rows: those with a FreeDict dictionary from English.
+MACHINE_LANGUAGES = ("de", "es", "fr", "ar", "ru", "tr", "pl", "lt", "it", "pt")
+# A second way into the language, through a language the WikDict dictionaries share with
+# Norwegian: the Swedish (or Finnish) words of the headword, then that language's dictionary
+# into the target (middle language: (name in the report, {target: dictionary})).
+MIDDLE = {
+    "swe": ("svensk", {"de": "swe-deu", "es": "swe-spa", "fr": "swe-fra", "it": "swe-ita",
+                       "pl": "swe-pol", "pt": "swe-por", "ru": "swe-rus", "tr": "swe-tur"}),
+    "fin": ("finsk", {"lt": "fin-lit"}),
+}
+# The written German or French list as one more way in: its Norwegian senses are checked by
+# hand, and a German/French-<language> dictionary gives the translation (language: (written
+# list, dictionary)).
 WRITTEN_PIVOT = {"ru": ("de", "deu-rus"), "lt": ("fr", "fra-lit"), "tr": ("de", "deu-tur"),
                  "pt": ("de", "deu-por")}
-PIVOT = ("de", "es", "fr", "ar", "ru", "tr", "pl", "lt", "it", "pt")
+LANGUAGE_NAMES = {"de": "tysk", "fr": "fransk"}
+# Every source in the order of the report; a row is kept only where two of them agree.
+SOURCE_ORDER = ["engelsk", "direkte", "svensk", "finsk", "skrevet tysk", "skrevet fransk",
+                "tilbake via engelsk"]
+# The German-Portuguese dictionary writes its phrases without spaces ("emtodootempo").
+GLUED = {"deu-por"}
+# The words of one letter a split may give ("em todo o tempo").
+ONE_LETTER_WORDS = {"a", "o", "e", "à", "é"}
+GERMAN_NOTE = {"m": "Hankjønn: der {}.", "f": "Hunkjønn: die {}.", "n": "Intetkjønn: das {}."}
 NON_LATIN = {"ar": "ARABIC", "ru": "CYRILLIC"}
 # Classes a translation is made for; names, abbreviations and inflected forms have none.
 CLASSES = ("substantiv", "verb", "adjektiv", "adverb", "preposisjon", "pronomen",
            "konjunksjon", "subjunksjon", "determinativ", "interjeksjon", "tallord")
+# Machine-made rows only for content words: what a function word means depends on the
+# sentence, and the first sense a dictionary lists misleads there (the frequent ones are all
+# written).
+MACHINE_CLASSES = ("substantiv", "verb", "adjektiv", "adverb")
 # The most frequent headwords are the ones pupils look up; rarer ones get no machine rows.
 RANK_LIMIT = 30000
 # "Among its first senses": the headword must be one of the first few Norwegian words the
@@ -151,9 +177,12 @@ class Reverse:
                 if sense_class:
                     self.classes[e.head.lower()].add(sense_class)
         self.ipa = {}
+        self.head_tags = {}
         for e in entries:
             if e.ipa and e.head not in self.ipa:
                 self.ipa[e.head] = e.ipa
+            if e.tags and e.head not in self.head_tags:
+                self.head_tags[e.head] = e.tags
 
     def position(self, foreign, english):
         return self.map.get(foreign.lower(), {}).get(english)
@@ -313,34 +342,18 @@ def final_form(lang, cls, text, reverse):
     ipa = reverse.ipa.get(text, "") if reverse else ""
     if cls == "substantiv" and ipa:
         text, ipa = translit.strip_arabic_article(text, ipa)
-    if ipa and re.search("[aeiouɪʊəɑæ]", ipa):
-        return text, translit.ipa_to_norwegian(ipa)
-    return text, translit.romanise_arabic_letters(text)
+    # Arabic script leaves the short vowels out, so only a vocalised pronunciation makes an
+    # aid; a row without one shows none rather than a row of consonants.
+    aid = translit.ipa_to_norwegian(ipa) if ipa else ""
+    return text, aid if translit.is_vocalised_arabic_aid(aid) else ""
 
 
-def confirm_direct(direct, pivot_words, english, reverse, stats):
-    """The direct dictionary's words that the pivot or the language's dictionary into English
-    confirms (one of its English words is an English word of the headword), else its first
-    word when that dictionary does not know it; a word it knows with other meanings only is
-    dropped."""
-    english_heads = {e.head.lower() for e, _ in english}
-    confirmed, unknown = [], []
-    for d in direct:
-        back = reverse.map.get(d[0].lower()) if reverse is not None else None
-        if d[0] in pivot_words or (back and english_heads & set(back)):
-            confirmed.append(d)
-        elif back:
-            stats["forkastet: ordbøkene via engelsk gir ordet en annen betydning"] += 1
-        else:
-            unknown.append(d)
-    return confirmed or unknown[:1]
-
-
-def written_pivot_candidates(lang, head, cls, written_words, foreign, stats):
-    """Translations through the written list: its words for the headword, translated by the
-    first sense of their own class in the dictionary from that list's language."""
+def middle_candidates(lang, cls, middle_words, foreign, stats):
+    """Translations through a middle language: its words for the headword (from the written
+    German or French list, or from the Swedish- or Finnish-Norwegian dictionary), each
+    translated by the first sense of its own class in the dictionary from that language."""
     kept = []
-    for word in written_words.get((head, cls), []):
+    for place, word in enumerate(middle_words):
         for e in foreign.get(word, []):
             hit = first_sense_word(e, cls, lang)
             if not hit:
@@ -351,9 +364,90 @@ def written_pivot_candidates(lang, head, cls, written_words, foreign, stats):
                 stats["forkastet: ordklassen til oversettelsen"] += 1
                 continue
             stats["beholdt"] += 1
-            kept.append((text, tags, word, (0, 0)))
+            kept.append((text, tags, word, (place, 0)))
             break
     return kept
+
+
+def back_to_norwegian(lang, text, head, cls, reverse, english_heads, avoid):
+    """The English word through which a foreign word leads back to the headword: one of its
+    first English senses in the language's dictionary into English, other than the English
+    words in `avoid` (the ones the English pivot went through, which would only repeat it),
+    whose English-Norwegian entry of the same class gives the headword first. English words
+    of many senses ("really", "remove", "jam") would confirm almost anything otherwise."""
+    if reverse is None:
+        return None
+    for english, place in sorted(reverse.map.get(text.lower(), {}).items(), key=lambda kv: kv[1]):
+        if place >= BACK_WORDS.get(lang, 2) or english in avoid:
+            continue
+        for e in english_heads.get(english, []):
+            if e.pos == cls and e.words()[0].text == head:
+                return english
+    return None
+
+
+def comparable(lang, text):
+    """Two sources give the same word when their spellings agree up to case and, in Russian,
+    the stress marks some entries carry."""
+    if lang == "ru":
+        text = unicodedata.normalize("NFD", text).replace("\u0301", "")
+    return unicodedata.normalize("NFC", text).casefold()
+
+
+def agreeing(lang, candidates):
+    """The translations that two independent sources give. `candidates` maps a source name to
+    its kept (translation, tags, via word, rank) in its own order; the result lists
+    (translation, tags, {source: via word}) by the number of sources, then by the best rank."""
+    found = {}
+    for order, (source, kept) in enumerate(candidates.items()):
+        for text, tags, via, rank in kept:
+            key = comparable(lang, text)
+            slot = found.setdefault(key, {"text": text, "tags": tuple(tags), "via": {}, "rank": (9, 9, 9)})
+            slot["via"].setdefault(source, via)
+            slot["tags"] = slot["tags"] or tuple(tags)
+            slot["rank"] = min(slot["rank"], (rank[0], order, rank[1]))
+    both = [s for s in found.values() if len(s["via"]) >= 2]
+    both.sort(key=lambda s: (-len(s["via"]), s["rank"]))
+    return [(s["text"], s["tags"], s["via"]) for s in both]
+
+
+def german_gender(text, tags, reverse):
+    """m, f or n of a German noun: the German-English dictionary's head tags, else the tags the
+    English-German dictionary gives the word; "" when neither says."""
+    for tag_list in (reverse.head_tags.get(text, ()) if reverse else (), tags):
+        for tag in tag_list:
+            for part in tag.split(","):
+                if part.strip() in GERMAN_GENDER:
+                    return GERMAN_GENDER[part.strip()]
+    return ""
+
+
+def unglue(word, known):
+    """A dictionary that lost the spaces of its phrases ("emtodootempo"): the word split into
+    the fewest known words ("em todo o tempo"), or "" when no split, or more than one, has the
+    fewest. A known word stays as it is."""
+    # U+2010, the hyphen these dictionaries write, is the ordinary one elsewhere.
+    word = word.replace("\u2010", "-")
+    if " " in word or word.lower() in known:
+        return word
+    lower = word.lower()
+    n = len(lower)
+    # best[i]: (pieces, number of ways with that many pieces, one split) for lower[:i]
+    best = [None] * (n + 1)
+    best[0] = (0, 1, [])
+    for i in range(1, n + 1):
+        for j in range(max(0, i - 20), i):
+            piece = lower[j:i]
+            if best[j] is None or piece not in known or (len(piece) == 1 and piece not in ONE_LETTER_WORDS):
+                continue
+            pieces, ways, split = best[j][0] + 1, best[j][1], best[j][2] + [word[j:i]]
+            if best[i] is None or pieces < best[i][0]:
+                best[i] = (pieces, ways, split)
+            elif pieces == best[i][0]:
+                best[i] = (pieces, best[i][1] + ways, best[i][2])
+    if best[n] is None or best[n][0] < 2 or best[n][1] > 1:
+        return ""
+    return " ".join(best[n][2])
 
 
 def written_rows(content):
@@ -387,6 +481,24 @@ def load(dictd_dir, name, wanted=None):
                       os.path.join(dictd_dir, f"freedict-{name}.index"), wanted)
 
 
+def middle_index(dictd_dir, name):
+    """Norwegian word -> [(entry, place)] of a <language>-Norwegian dictionary."""
+    return norwegian_index(load(dictd_dir, name))
+
+
+def glued_words_mended(entries, known, stats):
+    """The entries of a dictionary that lost the spaces of its phrases, with each such word
+    split again into known words, or dropped where that is not sure."""
+    for e in entries:
+        for _, words in e.senses:
+            for w in words:
+                fixed = unglue(w.text, known)
+                if fixed != w.text:
+                    stats["mellomrom satt inn" if fixed else "forkastet: sammenskrevet uttrykk"] += 1
+                w.text = fixed or "0"  # "0" is junk to clean_translation: the word is dropped
+    return entries
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--db", required=True)
@@ -404,10 +516,13 @@ def main():
         "source_word LIKE '% seg' AND EXISTS (SELECT 1 FROM lemmata l WHERE l.word_class = 'verb' "
         "AND l.word || ' seg' = bilingual_entries.source_word))").rowcount
     heads = db.execute(
-        "SELECT word, word_class, gender, min(frequency_rank) FROM lemmata WHERE language = 'nob' "
+        "SELECT word, word_class, min(frequency_rank) FROM lemmata WHERE language = 'nob' "
         f"AND word_class IN ({','.join('?' * len(CLASSES))}) AND frequency_rank <= ? "
         "GROUP BY word, word_class ORDER BY min(frequency_rank), word",
         (*CLASSES, RANK_LIMIT)).fetchall()
+    genders = {(w, c): g for w, c, g in db.execute(
+        "SELECT word, word_class, gender FROM lemmata WHERE language = 'nob' AND gender IS NOT NULL "
+        "ORDER BY frequency_rank DESC")}
     existing = {(s, t, tr) for s, t, tr in db.execute(
         "SELECT source_word, target_lang, translation FROM bilingual_entries WHERE source_lang = 'no'")}
     written_full = written_rows(args.content)
@@ -416,37 +531,72 @@ def main():
 
     eng_nor = load(args.dictd, "eng-nor")
     english_of = norwegian_index(eng_nor)
+    english_heads = defaultdict(list)
+    for e in eng_nor:
+        english_heads[e.head.lower()].append(e)
     classes = english_classes(eng_nor)
-    head_words = {h for h, _, _, _ in heads}
+    head_words = {h for h, _, _ in heads}
     wanted_english = {e.head.lower() for h in head_words for e, _ in english_of.get(h, [])}
-
     new_rows = []  # (rank order, language order, row dict)
     report = []
-    for lang in FOREIGN_LANGUAGES:
-        if lang not in PIVOT and lang not in DIRECT:
-            continue
-        stats_pivot, stats_direct, stats_written = defaultdict(int), defaultdict(int), defaultdict(int)
-        written_words, foreign = defaultdict(list), defaultdict(list)
+    # The Swedish and Finnish words of each headword, the same for every target language.
+    middle_words = {}
+    for middle, (label, _) in MIDDLE.items():
+        index = middle_index(args.dictd, f"{middle}-nor")
+        st = defaultdict(int)
+        words = defaultdict(list)
+        for h, c, _ in heads:
+            for w, _, _, _ in direct_candidates(middle, h, c, index, st):
+                words[(h, c)].append(w)
+        middle_words[middle] = words
+        report.append(("alle", f"{label} fra norsk", dict(st)))
+    for lang in MACHINE_LANGUAGES:
+        iso = ISO3[lang]
+        stats = defaultdict(lambda: defaultdict(int))
+        # Each source: its name in the report, the dictionaries it reads, and per headword the
+        # words of the middle language (none for the English pivot and a direct dictionary).
+        middle_of, foreign_of, dictionaries = {}, {}, {}
         if lang in WRITTEN_PIVOT:
             via_lang, name = WRITTEN_PIVOT[lang]
+            source = f"skrevet {LANGUAGE_NAMES[via_lang]}"
+            words = defaultdict(list)
             for s_, t_, tr_, wc_ in sorted(written_full):
                 if t_ == via_lang:
                     base = "verb" if wc_.startswith("verb") else wc_.split(" (")[0]
-                    written_words[(s_, base)].append(tr_)
-            wanted = {w.lower() for ws in written_words.values() for w in ws}
-            for e in load(args.dictd, name, wanted):
+                    words[(s_, base)].append(tr_)
+            middle_of[source] = words
+            dictionaries[source] = (name, f"skrevet {via_lang}.tsv + freedict-{name}")
+        for middle, (label, into) in MIDDLE.items():
+            if lang in into:
+                middle_of[label] = middle_words[middle]
+                dictionaries[label] = (into[lang], f"freedict-{middle}-nor + freedict-{into[lang]}")
+        known = set()
+        if any(name in GLUED for name, _ in dictionaries.values()):
+            # The words the language's other dictionaries write, to split glued phrases into.
+            for e in load(args.dictd, f"eng-{iso}"):
+                known.update(w.text.lower() for w in e.words() if " " not in w.text)
+            for e in load(args.dictd, f"{iso}-eng"):
+                known.add(e.head.lower())
+        for source, (name, _) in dictionaries.items():
+            wanted = {w.lower() for ws in middle_of[source].values() for w in ws}
+            entries = load(args.dictd, name, wanted)
+            if name in GLUED:
+                entries = glued_words_mended(entries, known, stats[source])
+            foreign = defaultdict(list)
+            for e in entries:
                 foreign[e.head].append(e)
+            foreign_of[source] = foreign
         nor_of = {}
         if lang in DIRECT:
-            nor_of = norwegian_index(load(args.dictd, f"{ISO3[lang]}-nor"))
+            nor_of = norwegian_index(load(args.dictd, f"{iso}-nor"))
         targets = defaultdict(list)
-        for t in load(args.dictd, f"eng-{ISO3[lang]}", wanted_english):
+        for t in load(args.dictd, f"eng-{iso}", wanted_english):
             targets[english_key(lang, t.head)].append(t)
         reverse = None
-        rev_name = f"{ISO3[lang]}-eng"
+        rev_name = f"{iso}-eng"
         if os.path.exists(os.path.join(args.dictd, f"freedict-{rev_name}.index")):
             wanted_foreign = set()
-            for entries in targets.values():
+            for entries in list(targets.values()) + [e for f in foreign_of.values() for e in f.values()]:
                 for t in entries:
                     for _, words in t.senses:
                         for w in words:
@@ -457,48 +607,71 @@ def main():
                 for t, _ in entries:
                     wanted_foreign.add(t.head.lower())
             reverse = Reverse(load(args.dictd, rev_name, wanted_foreign))
-        for rank_no, (head, cls, gender, _) in enumerate(heads):
-            if (head, lang) in has_written:
+        kept_by = defaultdict(int)
+        for rank_no, (head, cls, _) in enumerate(heads):
+            if (head, lang) in has_written or cls not in MACHINE_CLASSES:
                 continue
-            direct = direct_candidates(lang, head, cls, nor_of, stats_direct) if lang in DIRECT else []
-            pivot = pivot_candidates(lang, head, cls, english_of, targets, reverse, stats_pivot, classes)
-            pivot_words = {p[0] for p in pivot}
-            via_written = written_pivot_candidates(lang, head, cls, written_words, foreign,
-                                                   stats_written) if lang in WRITTEN_PIVOT else []
-            if direct and lang in DIRECT_CHECKED:
-                direct = confirm_direct(direct, pivot_words, english_of.get(head, []), reverse,
-                                        stats_direct)
-            elif direct:
-                # Trust the direct dictionary: the words the pivot confirms, or else its first.
-                direct = [d for d in direct if d[0] in pivot_words] or direct[:1]
-            if direct:
-                chosen, source = direct, f"freedict-{ISO3[lang]}-nor"
-            elif via_written:
-                via_lang, name = WRITTEN_PIVOT[lang]
-                chosen, source = via_written, f"skrevet {via_lang}.tsv + freedict-{name}"
-            else:
-                chosen, source = pivot, f"freedict-eng-nor + freedict-eng-{ISO3[lang]}"
+            if lang == "ar" and cls == "verb":
+                # The English-Arabic dictionary gives verbs as imperatives, not in the form
+                # dictionaries cite (the past tense, third person masculine singular).
+                stats["engelsk"]["forkastet: arabisk verb i bydeform"] += 1
+                continue
+            found = {}
+            found["engelsk"] = pivot_candidates(lang, head, cls, english_of, targets, reverse,
+                                                stats["engelsk"], classes)
+            if lang in DIRECT:
+                found["direkte"] = direct_candidates(lang, head, cls, nor_of, stats["direkte"])
+            for source in middle_of:
+                found[source] = middle_candidates(lang, cls, middle_of[source].get((head, cls), []),
+                                                  foreign_of[source], stats[source])
+            if reverse is not None:
+                # Every word a source gives is also tried back into Norwegian through
+                # another English word than the pivot's.
+                back = []
+                seen = set()
+                for kept in found.values():
+                    for text, tags, _, rank in kept:
+                        if text in seen:
+                            continue
+                        seen.add(text)
+                        avoid = {k[2].lower() for k in found["engelsk"] if k[0] == text}
+                        english = back_to_norwegian(lang, text, head, cls, reverse, english_heads, avoid)
+                        if english:
+                            back.append((text, tags, english, rank))
+                found["tilbake via engelsk"] = back
+            chosen = agreeing(lang, found)
+            if not chosen and any(found.values()):
+                stats["enighet"]["forkastet: bare én kilde gir ordet"] += 1
             taken = set()
-            for text, tags, via, _ in chosen:
+            for text, tags, via in chosen:
                 if len(taken) == PER_HEADWORD:
                     break
                 text, tl = final_form(lang, cls, text, reverse)
                 if text in taken or (head, lang, text) in existing:
                     continue
+                note = ""
+                if lang == "de" and cls == "substantiv":
+                    # The page draws the German noun table from the gender its note names.
+                    g = german_gender(text, tags, reverse)
+                    if not g:
+                        stats["enighet"]["forkastet: tysk kjønn ukjent"] += 1
+                        continue
+                    note = GERMAN_NOTE[g].format(text)
                 taken.add(text)
                 existing.add((head, lang, text))
-                g = gender or ""
-                if lang == "de" and cls == "substantiv":
-                    g = next((GERMAN_GENDER[x.strip()] for tag in tags for x in tag.split(",")
-                              if x.strip() in GERMAN_GENDER), "")
+                names = sorted(via, key=SOURCE_ORDER.index)
+                kept_by[" + ".join(names)] += 1
                 new_rows.append((rank_no, FOREIGN_LANGUAGES.index(lang), {
                     "source_word": head, "target_lang": lang, "translation": text,
-                    "transliteration": tl, "word_class": word_class_name(cls, g),
-                    "source": source, "via": via}))
-        for name, stats in (("direkte", stats_direct), ("via skreven liste", stats_written),
-                            ("via engelsk", stats_pivot)):
-            if stats:
-                report.append((lang, name, dict(stats)))
+                    "transliteration": tl, "word_class": word_class_name(cls, genders.get((head, cls))),
+                    "usage_note": note,
+                    "source": "; ".join(source_dictionaries(lang, n, dictionaries) for n in names),
+                    "via": "; ".join(f"{n}: {via[n]}" for n in names if via[n])}))
+        for name in SOURCE_ORDER + ["enighet"]:
+            if name in stats and stats[name]:
+                report.append((lang, name, dict(stats[name])))
+        for rule, count in sorted(kept_by.items(), key=lambda kv: -kv[1]):
+            report.append((lang, "rader: " + rule, {"beholdt": count}))
 
     new_rows.sort(key=lambda r: (r[0], r[1]))
     next_id = (db.execute("SELECT max(id) FROM bilingual_entries").fetchone()[0] or 0) + 1
@@ -512,9 +685,9 @@ def main():
     for _, _, r in new_rows:
         db.execute(
             "INSERT INTO bilingual_entries (id, source_word, source_lang, target_lang, translation, "
-            "transliteration, word_class) VALUES (?, ?, 'no', ?, ?, ?, ?)",
+            "transliteration, word_class, usage_note) VALUES (?, ?, 'no', ?, ?, ?, ?, ?)",
             (next_id, r["source_word"], r["target_lang"], r["translation"],
-             r["transliteration"] or None, r["word_class"]))
+             r["transliteration"] or None, r["word_class"], r["usage_note"] or None))
         db.execute("INSERT INTO bilingual_entry_sources VALUES (?, ?, ?)",
                    (next_id, r["source"], r["via"] or None))
         next_id += 1
@@ -525,16 +698,31 @@ def main():
     with open(args.report, "w", encoding="utf-8") as fh:
         fh.write(f"# fjernet fordi den norske siden ikke er et oppslagsord: {removed}\n")
         fh.write("språk\tkilde\tkandidater\tbeholdt\tforkastet etter regel\n")
-        for lang, name, stats in report:
-            dropped = ", ".join(f"{k[len('forkastet: '):]} {v}" for k, v in sorted(stats.items())
+        for lang, name, st in report:
+            dropped = ", ".join(f"{k[len('forkastet: '):]} {v}" for k, v in sorted(st.items())
                                 if k.startswith("forkastet"))
-            fh.write(f"{lang}\t{name}\t{stats.get('kandidater', 0)}\t{stats.get('beholdt', 0)}\t{dropped}\n")
+            other = ", ".join(f"{k} {v}" for k, v in sorted(st.items())
+                              if k not in ("kandidater", "beholdt") and not k.startswith("forkastet"))
+            fh.write(f"{lang}\t{name}\t{st.get('kandidater', '')}\t{st.get('beholdt', '')}\t{dropped}"
+                     f"{'; ' + other if other else ''}\n")
     per_lang = defaultdict(int)
     for _, _, r in new_rows:
         per_lang[r["target_lang"]] += 1
-    sys.stderr.write("  ordbokslagde oversettelser: " +
+    sys.stderr.write("  ordbokslagde oversettelser (to kilder er enige): " +
                      ", ".join(f"{k} {v}" for k, v in sorted(per_lang.items())) + "\n")
     return 0
+
+
+def source_dictionaries(lang, name, dictionaries):
+    """The dictionaries behind one source of a machine-made row, for the side table."""
+    iso = ISO3[lang]
+    if name == "engelsk":
+        return f"freedict-eng-nor + freedict-eng-{iso}"
+    if name == "direkte":
+        return f"freedict-{iso}-nor"
+    if name == "tilbake via engelsk":
+        return f"freedict-{iso}-eng + freedict-eng-nor"
+    return dictionaries[name][1]
 
 
 if __name__ == "__main__":

@@ -35,6 +35,7 @@ class Entry:
     head: str
     ipa: str = ""
     pos: str = ""  # Norwegian class name, "" when the dictionary gives none
+    tags: tuple = ()  # the head's own tags ("masc, n, sg")
     senses: list = field(default_factory=list)  # list of (class or "", [Word])
 
     def words(self):
@@ -55,6 +56,9 @@ POS_CLASSES = {
     "adj": "adjektiv", "a": "adjektiv", "adv": "adverb", "prep": "preposisjon",
     "pron": "pronomen", "conj": "konjunksjon", "interj": "interjeksjon", "num": "tallord",
     "det": "determinativ", "pn": "egennavn", "name": "egennavn",
+    # The WikDict dictionaries spell some classes out.
+    "pronoun": "pronomen", "preposition": "preposisjon", "conjunction": "konjunksjon",
+    "interjection": "interjeksjon", "numeral": "tallord",
 }
 
 
@@ -164,7 +168,7 @@ def parse_entry(text, wikdict):
     if len(lines) < 2:
         return None
     head, ipa, tags = parse_header(lines[0])
-    entry = Entry(head=head, ipa=ipa, pos=class_of_tags(tags))
+    entry = Entry(head=head, ipa=ipa, pos=class_of_tags(tags), tags=tuple(tags))
     section = entry.pos
     expect_translation = True
     for raw in lines[1:]:

@@ -4,9 +4,8 @@ Russian follows the Norwegian transliteration of Cyrillic that Norwegian newspap
 reference works use (ш sj, ж zj, ч tsj, щ sjtsj, х kh, ц ts, ю ju, я ja, е je at the start
 and after a vowel): it is letter by letter and shows neither stress nor reduced vowels.
 Arabic script does not write short vowels, so a letter-by-letter reading would leave them
-out; Arabic aids are therefore made from the vocalised IPA pronunciation that the
-Arabic-English dictionary gives for the word, respelled with Norwegian letters, and only a
-word without one falls back to its letters (long vowels and consonants only).
+out; Arabic aids are therefore made only from the vocalised IPA pronunciation that the
+Arabic-English dictionary gives for the word, respelled with Norwegian letters.
 """
 import re
 import unicodedata
@@ -81,28 +80,25 @@ def ipa_to_norwegian(ipa):
     return re.sub(r"'{2,}", "'", text)
 
 
-_ARABIC = {
-    "ا": "a", "أ": "a", "إ": "i", "آ": "a:", "ب": "b", "ت": "t", "ث": "th", "ج": "dj",
-    "ح": "h", "خ": "kh", "د": "d", "ذ": "dh", "ر": "r", "ز": "z", "س": "s", "ش": "sj",
-    "ص": "s", "ض": "d", "ط": "t", "ظ": "z", "ع": "'", "غ": "gh", "ف": "f", "ق": "q",
-    "ك": "k", "ل": "l", "م": "m", "ن": "n", "ه": "h", "و": "w", "ي": "j", "ى": "a",
-    "ة": "a", "ء": "'", "ؤ": "'", "ئ": "'", "َ": "a", "ُ": "u", "ِ": "i", "ْ": "",
-    "ً": "an", "ٌ": "un", "ٍ": "in", "پ": "p", "چ": "tsj", "ژ": "zj", "گ": "g", "ک": "k",
-    "ی": "j", "\u0640": "",
-}
+# Letter pairs of the aids that stand for one consonant.
+_ONE_CONSONANT = ("tsj", "sj", "kh", "gh", "th", "dh", "zj", "dj", "sh", "ch")
+_AID_VOWELS = set("aeiouāēīōūâêîôûáéíóúåæø")
 
 
-def romanise_arabic_letters(text):
-    """The written letters only (no short vowels unless marked): 'كتاب' -> 'ktab'."""
-    out = []
-    for ch in text:
-        if ch == "\u0651" and out:  # shadda doubles the consonant before it
-            out.append(out[-1])
-        elif ch in _ARABIC:
-            out.append(_ARABIC[ch])
-        elif ch.isspace() or ch == "-":
-            out.append(ch)
-    return "".join(out).strip("'")
+def is_vocalised_arabic_aid(aid):
+    """Whether an Arabic pronunciation aid writes the vowels ('kataba', 'madrasa', 'al-kitab'),
+    not only the consonants of the script ('ktb', 'aktb', 'hdhdhr'): an Arabic word begins
+    with one consonant and never holds three in a row, so an aid that does lacks vowels."""
+    words = [w for w in re.split(r"[\s\-]+", aid.lower().replace(":", "")) if w]
+    if not words:
+        return False
+    for word in words:
+        for pair in _ONE_CONSONANT:
+            word = word.replace(pair, "C")
+        shape = "".join("V" if ch in _AID_VOWELS else "C" for ch in word if ch.isalpha() or ch in "'ʔʕʿʾ")
+        if "V" not in shape or shape.startswith("CC") or "CCC" in shape:
+            return False
+    return True
 
 
 def has_letters_of(text, script):

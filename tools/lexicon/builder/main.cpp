@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "analyses.h"
+#include "bilingual.h"
 #include "definitions.h"
 #include "forms.h"
 #include "proper_nouns.h"
@@ -159,47 +160,6 @@ std::string unescape_lines(const std::string& s) {
     }
   }
   return out;
-}
-
-// bilingual/<lang>.tsv (one file per target language, each in the Norwegian word's frequency
-// order, conjugations as a JSON array): interleaved row by row after the rows already read,
-// so the most frequent words of every language get the low ids whose tables are searched.
-void append_written_bilingual(std::vector<lx::TsvRow>& rows, const std::string& folder) {
-  std::vector<std::pair<std::string, std::vector<lx::TsvRow>>> per_lang;
-  for (const char* lang : {"de", "es", "fr", "ar", "uk", "ru", "th", "tr", "pl", "so", "fa", "vi",
-                           "ku", "ti", "lt", "it", "pt"}) {
-    auto file = lx::read_tsv(folder + "/" + lang + ".tsv");
-    if (!file.empty()) per_lang.emplace_back(lang, std::move(file));
-  }
-  std::set<std::string> seen;
-  for (const auto& r : rows) seen.insert(r.at("source_word") + "\t" + r.at("target_lang") + "\t" + r.at("translation"));
-  for (std::size_t i = 0;; ++i) {
-    bool any = false;
-    for (auto& [lang, file] : per_lang) {
-      if (i >= file.size()) continue;
-      any = true;
-      lx::TsvRow row = file[i];
-      row["source_lang"] = "no";
-      row["target_lang"] = lang;
-      if (!seen.insert(row["source_word"] + "\t" + lang + "\t" + row["translation"]).second) continue;
-      // The table reader takes "label=form=pronunciation" rows split by " | ".
-      std::string table;
-      auto parsed = nlohmann::json::parse(row["conjugations"], nullptr, false);
-      if (parsed.is_array()) {
-        for (const auto& item : parsed) {
-          if (!item.is_object() || !item.contains("label") || !item.contains("form")) continue;
-          if (!item["label"].is_string() || !item["form"].is_string()) continue;
-          if (!table.empty()) table += " | ";
-          table += item["label"].get<std::string>() + "=" + item["form"].get<std::string>();
-          if (item.contains("transliteration") && item["transliteration"].is_string())
-            table += "=" + item["transliteration"].get<std::string>();
-        }
-      }
-      row["conjugations"] = table;
-      rows.push_back(std::move(row));
-    }
-    if (!any) break;
-  }
 }
 
 class Lexicon {
@@ -550,7 +510,7 @@ void read_sources(BuildState& s) {
     if (!lx::read_gold_list(content + "/gold/" + lang + ".tsv", lang, s.meant))
       std::fprintf(stderr, "  gullisten %s mangler eller er tom\n", lang.c_str());
   s.bilingual_content = lx::read_tsv(content + "/bilingual.tsv");
-  append_written_bilingual(s.bilingual_content, content + "/bilingual");
+  lx::append_written_bilingual(s.bilingual_content, content + "/bilingual");
   s.log("sources read");
 }
 
@@ -1134,6 +1094,7 @@ void assemble_bilingual(BuildState& s) {
       bilingual.push_back(std::move(b));
     }
   }
+  lx::fill_english_pronunciations(bilingual, s.english, english_pos_class);
   s.log("bilingual entries assembled");
 }
 

@@ -2,6 +2,7 @@
 """Checks of the dictionary readers, the pronunciation aids and the rules that decide which
 dictionary-made translations the lexicon keeps."""
 import os
+import sqlite3
 import sys
 import unittest
 from collections import defaultdict
@@ -10,6 +11,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "bilingual"))
 import validate  # noqa: E402
 import build_bilingual as bb  # noqa: E402
+import coverage  # noqa: E402
+import review_sample  # noqa: E402
 import dictd  # noqa: E402
 import translit  # noqa: E402
 
@@ -121,9 +124,14 @@ class TransliterationTest(unittest.TestCase):
             with self.subTest(word=given[0]):
                 self.assertEqual(translit.strip_arabic_article(*given), want)
 
-    def test_arabic_letters_without_pronunciation(self):
-        self.assertEqual(translit.romanise_arabic_letters("كتاب"), "ktab")
-        self.assertEqual(translit.romanise_arabic_letters("مدرّس"), "mdrrs")
+    def test_arabic_aid_writes_the_vowels(self):
+        cases = [("kataba", True), ("madrasa", True), ("al-kitab", True), ("mustashfa", True),
+                 ("mudarris", True), ("'ilm", True), ("dabba:ba", True), ("bint", True),
+                 # Consonants of the script only, or a garbled reading of them.
+                 ("ktb", False), ("aktb", False), ("hdhdhr", False), ("mdrrs", False), ("", False)]
+        for aid, want in cases:
+            with self.subTest(aid=aid):
+                self.assertEqual(translit.is_vocalised_arabic_aid(aid), want)
 
 
 class RuleTest(unittest.TestCase):
@@ -173,24 +181,6 @@ class RuleTest(unittest.TestCase):
                                   self.targets([("house", "ev"), ("house", "hane")]), None, stats)
         self.assertEqual(two, [])
         self.assertEqual(stats["forkastet: flere oversettelser av det engelske ordet"], 2)
-
-    def test_direct_words_checked_through_english(self):
-        english = bb.norwegian_index([entry("build", "verb", ["bygge"])])["bygge"]
-        reverse = bb.Reverse([entry("costruire", "verb", ["build", "construct"]),
-                              entry("posare", "verb", ["put", "lay"])])
-        cases = [
-            (["posare", "costruire"], set(), ["costruire"]),
-            # Confirmed by the pivot itself.
-            (["posare", "edificare"], {"edificare"}, ["edificare"]),
-            # Unknown to the Italian-English dictionary: the first word is kept.
-            (["fabbricare", "murare"], set(), ["fabbricare"]),
-            (["posare"], set(), []),
-        ]
-        for words, pivot, want in cases:
-            with self.subTest(words=words):
-                direct = [(w, (), "", (i, 0)) for i, w in enumerate(words)]
-                got = bb.confirm_direct(direct, pivot, english, reverse, defaultdict(int))
-                self.assertEqual([d[0] for d in got], want)
 
     def test_english_word_of_several_classes(self):
         english = [entry("whisper", "substantiv", ["hvisking"]), entry("whisper", "verb", ["hviske"])]
@@ -264,6 +254,76 @@ class RuleTest(unittest.TestCase):
         self.assertEqual(stats["forkastet: ordklassen"], 1)
 
 
+class AgreementTest(unittest.TestCase):
+    """A machine-made translation needs two independent sources that give the same word."""
+
+    def test_two_sources_must_agree(self):
+        found = {
+            # "parti": the English pivot went through "leg", the Swedish one through "parti".
+            "engelsk": [("Bein", ("neut",), "leg", (0, 0)), ("Partei", ("fem",), "party", (1, 0))],
+            "svensk": [("Partei", (), "parti", (0, 0)), ("Partie", (), "parti", (1, 0))],
+            "tilbake via engelsk": [],
+        }
+        self.assertEqual(bb.agreeing("de", found),
+                         [("Partei", ("fem",), {"engelsk": "party", "svensk": "parti"})])
+
+    def test_more_sources_first_then_the_best_rank(self):
+        found = {
+            "engelsk": [("uczeń", (), "pupil", (1, 0)), ("student", (), "student", (0, 0))],
+            "direkte": [("student", (), "", (0, 0)), ("uczeń", (), "", (1, 0))],
+            "svensk": [("Uczeń", (), "elev", (0, 0))],
+        }
+        self.assertEqual([t for t, _, _ in bb.agreeing("pl", found)], ["uczeń", "student"])
+
+    def test_russian_stress_marks_do_not_part_two_sources(self):
+        found = {"engelsk": [("шко́ла", (), "school", (0, 0))], "svensk": [("школа", (), "skola", (0, 0))]}
+        self.assertEqual(len(bb.agreeing("ru", found)), 1)
+
+    def test_back_into_norwegian_through_another_english_word(self):
+        english_heads = defaultdict(list)
+        for e in [entry("car", "substantiv", ["bil"]), entry("automobile", "substantiv", ["bil", "automobil"]),
+                  entry("leg", "substantiv", ["bein", "legg", "parti"]),
+                  entry("vehicle", "substantiv", ["kjøretøy", "bil"])]:
+            english_heads[e.head].append(e)
+        reverse = bb.Reverse([entry("سيارة", "substantiv", ["car", "automobile", "vehicle"]),
+                              entry("ساق", "substantiv", ["leg", "shank"])])
+        cases = [
+            ("سيارة", "bil", set(), "car"),
+            # The pivot's own English word would only repeat the pivot.
+            ("سيارة", "bil", {"car"}, "automobile"),
+            # "vehicle" gives "bil" only as its second word.
+            ("سيارة", "bil", {"car", "automobile"}, None),
+            ("ساق", "parti", set(), None),
+        ]
+        for word, head, avoid, want in cases:
+            with self.subTest(word=word, avoid=avoid):
+                self.assertEqual(bb.back_to_norwegian("ar", word, head, "substantiv", reverse,
+                                                      english_heads, avoid), want)
+
+    def test_german_gender_of_a_machine_row(self):
+        reverse = bb.Reverse([dictd.Entry(head="Zug", tags=("masc, n, sg",), senses=[("", [dictd.Word("train")])])])
+        self.assertEqual(bb.german_gender("Zug", (), reverse), "m")
+        self.assertEqual(bb.german_gender("Bahn", ("fem",), reverse), "f")
+        self.assertEqual(bb.german_gender("Bahn", (), reverse), "")
+
+    def test_glued_phrases_are_split_into_known_words(self):
+        known = {"em", "todo", "toda", "o", "a", "parte", "tempo", "sempre", "de", "dentes", "escova",
+                 "sobre", "sobreloja", "loja", "terça-feira", "to", "do"}
+        cases = [
+            ("emtodootempo", "em todo o tempo"),
+            ("emtodaaparte", "em toda a parte"),
+            ("escovadedentes", "escova de dentes"),
+            ("sempre", "sempre"), ("sobreloja", "sobreloja"), ("em todo", "em todo"),
+            ("terça\u2010feira", "terça-feira"),
+            # Unknown, or no one split with the fewest words.
+            ("apanágio", ""), ("todoparte", "todo parte"),
+        ]
+        for word, want in cases:
+            with self.subTest(word=word):
+                self.assertEqual(bb.unglue(word, known), want)
+        self.assertEqual(bb.unglue("abcd", {"ab", "cd", "a", "bcd"}), "")
+
+
 class WrittenListTest(unittest.TestCase):
     """The rules of the written lists that the dictionaries do not cover."""
 
@@ -298,6 +358,91 @@ class WrittenListTest(unittest.TestCase):
                 self.assertEqual(len(got), len(want), got)
                 for fault, part in zip(got, want):
                     self.assertIn(part, fault)
+
+
+class NounNoteTest(unittest.TestCase):
+    """The noun rows: the Norwegian gender in the word class, the target's in the note."""
+    GENDERS = {"hus": {"n"}, "tog": {"n"}, "bok": {"f"}, "stopp": {"m", "n"}}
+
+    def test_rows(self):
+        cases = [
+            ("de", "tog", "substantiv (n)", "Zug", "Hankjønn: der Zug, flertall: die Züge.", []),
+            ("de", "tog", "substantiv (m)", "Zug", "Hankjønn: der Zug, flertall: die Züge.", ["is neuter"]),
+            ("de", "bok", "substantiv (n)", "Buch", "Intetkjønn: das Buch, flertall: die Bücher.", ["not neuter"]),
+            ("es", "hus", "substantiv (f)", "casa", "Hunkjønn: la casa, flertall: las casas.", ["is neuter"]),
+            ("pl", "stopp", "substantiv (m)", "przystanek", "", []),
+            ("it", "bok", "substantiv (m/f)", "libro", "Hankjønn: il libro, flertall: i libri.", []),
+            ("it", "bok", "substantiv (f)", "libro", "Hankjønn: la libro, flertall: i libri.", ["noun note not of the form"]),
+            ("it", "bok", "substantiv (f)", "libro", "", ["noun note not of the form"]),
+            ("pt", "hus", "substantiv (n)", "casa", "Hunkjønn: a casa, flertall: as casas.", []),
+            ("pt", "hus", "substantiv (n)", "casa", "Hunkjønn: a casa, flertall: os casas.", ["plural article"]),
+            ("pt", "hus", "substantiv (n)", "lar", "Hankjønn: o lar, brukes som regel bare i entall.", []),
+            ("ru", "bok", "substantiv (f)", "книга", "Hunkjønn, flertall: книги.", []),
+            ("ru", "bok", "substantiv (f)", "книга", "Hunkjønn. Brukes mest i skrift.", []),
+            ("ru", "bok", "substantiv (f)", "книга", "", []),
+            ("lt", "hus", "substantiv (n)", "namas", "Intetkjønn, flertall: namai.", ["no neuter"]),
+            ("ar", "hus", "substantiv (n)", "بيت", "Hankjønn flertall بيوت", ["noun note not of the form"]),
+            ("ar", "hus", "substantiv (n)", "بيت", "Hankjønn, flertall: بيوت.", []),
+        ]
+        for lang, src, wc, tr, note, want in cases:
+            with self.subTest(lang=lang, translation=tr, note=note):
+                tl = "bajt" if lang == "ar" else ("kniga" if lang == "ru" else "")
+                got = validate.check_row(lang, [src, wc, tr, tl, "", "", note, ""], self.GENDERS)
+                self.assertEqual(len(got), len(want), got)
+                for fault, part in zip(got, want):
+                    self.assertIn(part, fault)
+
+    def test_arabic_aid_and_lost_spaces(self):
+        known = {"em", "todo", "o", "tempo", "sempre"}
+        cases = [
+            ("ar", "كتب", "kataba", None, []),
+            ("ar", "كتب", "ktb", None, ["without its vowels"]),
+            ("pt", "emtodootempo", "", known, ["without their spaces"]),
+            ("pt", "em todo o tempo", "", known, []),
+            ("pt", "em  todo", "", known, ["doubled white space"]),
+        ]
+        for lang, tr, tl, words, want in cases:
+            with self.subTest(lang=lang, translation=tr):
+                got = validate.check_row(lang, ["skrive", "verb", tr, tl, "", "", "", ""], None, words)
+                self.assertEqual(len(got), len(want), got)
+                for fault, part in zip(got, want):
+                    self.assertIn(part, fault)
+
+
+class FrequentWordsTest(unittest.TestCase):
+    """The floor and the review sample count the lexicon's most frequent real headwords."""
+
+    def setUp(self):
+        self.db = sqlite3.connect(":memory:")
+        self.db.executescript(
+            "CREATE TABLE lemmata (word TEXT, language TEXT, word_class TEXT, frequency_rank INTEGER);"
+            "CREATE TABLE bilingual_entries (id INTEGER PRIMARY KEY, source_word TEXT, source_lang TEXT, "
+            "target_lang TEXT, translation TEXT, transliteration TEXT, word_class TEXT, example_source TEXT, "
+            "example_target TEXT, usage_note TEXT);"
+            "CREATE TABLE bilingual_entry_sources (entry_id INTEGER PRIMARY KEY, source TEXT, via TEXT);")
+        lemmata = [("seg", "pronomen", 1), ("være", "verb", 2), ("Oslo", "egennavn", 3), ("huset", "oppslagsord", 4),
+                   ("hus", "substantiv", 5), ("hus", "verb", 900), ("skole", "substantiv", 6), ("elev", "substantiv", 7)]
+        self.db.executemany("INSERT INTO lemmata VALUES (?, 'nob', ?, ?)", lemmata)
+        rows = [("være", "de", "sein"), ("hus", "de", "Haus"), ("skole", "de", "Schule"), ("elev", "de", "Schüler"),
+                ("hus", "en", "house"), ("Oslo", "de", "Oslo"), ("nynorskord", "de", "x")]
+        for i, (w, lang, tr) in enumerate(rows, 1):
+            self.db.execute("INSERT INTO bilingual_entries (id, source_word, source_lang, target_lang, translation) "
+                            "VALUES (?, ?, 'no', ?, ?)", (i, w, lang, tr))
+            self.db.execute("INSERT INTO bilingual_entry_sources VALUES (?, 'skrevet i prosjektet', NULL)", (i,))
+
+    def test_frequent_headwords_leave_out_names_forms_and_excused_words(self):
+        self.assertEqual(coverage.frequent_headwords(self.db, 3), ["seg", "være", "hus"])
+        self.assertEqual(coverage.frequent_headwords(self.db, 3, {"seg"}), ["være", "hus", "skole"])
+        words = coverage.translated(self.db)
+        self.assertEqual(words["de"], {"være", "hus", "skole", "elev"})
+        self.assertEqual(words["en"], {"hus"})
+
+    def test_review_sample_is_repeatable_and_among_the_frequent_words(self):
+        first = review_sample.sample(self.db, 7, 2, 4)
+        self.assertEqual(first, review_sample.sample(self.db, 7, 2, 4))
+        self.assertEqual([r[0] for r in first], ["en", "de", "de"])
+        self.assertTrue(all(r[2] in {"seg", "være", "hus", "skole"} for r in first))
+        self.assertEqual(len(review_sample.sample(self.db, 7, 30, 10)), 5)
 
 
 if __name__ == "__main__":

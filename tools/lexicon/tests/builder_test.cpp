@@ -10,6 +10,7 @@
 
 #include "analyses.h"
 #include "att.h"
+#include "bilingual.h"
 #include "sources.h"
 
 namespace lx = lumora::lexicon;
@@ -165,4 +166,49 @@ TEST_F(Files, CompoundAnalysesGiveTheTwoPartsOrTheWordItself) {
   ASSERT_TRUE(lx::read_word_readings(file, forms, {"detaljert"}));
   ASSERT_EQ(forms["detaljerte"].size(), 1u);
   EXPECT_EQ(forms["detaljerte"][0].last.tag, "pos_fl");
+}
+
+TEST_F(Files, WrittenListsInterleaveEnglishFirstAndKeepTheirTables) {
+  const std::string header =
+      "source_word\tword_class\ttranslation\ttransliteration\texample_source\texample_target\tusage_note\tconjugations\n";
+  fs::create_directories(dir_ / "bilingual");
+  write("bilingual/en.tsv", header + "hus\tsubstantiv (n)\thouse\t\t\t\t\t\nalltid\tadverb\tall the time\t\t\t\t\t\n");
+  write("bilingual/de.tsv", header + "hus\tsubstantiv (n)\tHaus\thaus\t\t\tIntetkjønn: das Haus, flertall: die Häuser.\t\n"
+                                     "være\tverb\tsein\t\t\t\t\t[{\"label\": \"ich\", \"form\": \"bin\", \"transliteration\": null}]\n"
+                                     "skole\tsubstantiv (m)\tSchule\t\t\t\t\t\n");
+  write("bilingual/pt.tsv", header + "alltid\tadverb\tem todo o tempo\t\t\t\t\t\n");
+  // A pair already read from the older list is not read twice.
+  std::vector<lx::TsvRow> rows = {{{"source_word", "skole"}, {"target_lang", "de"}, {"translation", "Schule"}}};
+  lx::append_written_bilingual(rows, (dir_ / "bilingual").string());
+  std::vector<std::string> got;
+  for (const auto& r : rows) got.push_back(r.at("target_lang") + ":" + r.at("translation"));
+  EXPECT_EQ(got, (std::vector<std::string>{"de:Schule", "en:house", "de:Haus", "pt:em todo o tempo", "en:all the time",
+                                           "de:sein"}));
+  EXPECT_EQ(rows[1].at("source_lang"), "no");
+  EXPECT_EQ(rows[5].at("conjugations"), "ich=bin");
+}
+
+TEST(EnglishPronunciations, WrittenRowsTakeTheDictionarysOfTheSameWordAndClass) {
+  std::vector<lx::EnglishEntry> english = {
+      {"record", "ˈɹɛkɔːd", "n", {"plate"}}, {"record", "ɹɪˈkɔːd", "v", {"spille inn"}}, {"house", "haʊs", "n", {"hus"}}};
+  auto row = [](std::string word, std::string cls, std::string translation, std::string translit = "",
+                std::string lang = "en") {
+    lx::BilingualRow b;
+    b.source_word = std::move(word);
+    b.source_lang = "no";
+    b.target_lang = std::move(lang);
+    b.word_class = std::move(cls);
+    b.translation = std::move(translation);
+    b.transliteration = std::move(translit);
+    return b;
+  };
+  std::vector<lx::BilingualRow> rows = {row("spille inn", "verb", "record"), row("plate", "substantiv (m/f)", "record"),
+                                        row("hus", "substantiv (n)", "house", "hæus"), row("hus", "substantiv (n)", "home"),
+                                        row("hus", "substantiv (n)", "house", "", "de")};
+  lx::fill_english_pronunciations(rows, english, [](const std::string& pos) {
+    return pos == "n" ? std::string("substantiv") : pos == "v" ? std::string("verb") : std::string();
+  });
+  std::vector<std::string> got;
+  for (const auto& r : rows) got.push_back(r.transliteration);
+  EXPECT_EQ(got, (std::vector<std::string>{"ɹɪˈkɔːd", "ˈɹɛkɔːd", "hæus", "", ""}));
 }

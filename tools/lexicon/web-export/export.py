@@ -246,9 +246,9 @@ def split_lexicon(entries, rich_nob, rich_nno):
 
 
 def load_bilingual(db, per_language, english_per_word):
-    """For each of the page's foreign languages, the written records first (in the written
-    lists' order) and then the lexicon's other records by the frequency of their Norwegian
-    word, `per_language` in all; then, for the Norwegian words those keep, their first
+    """For each of the page's foreign languages, the written records first and then the
+    lexicon's other records, each by the frequency of their Norwegian word (the lists are
+    extended at their ends, so their own order is not the frequency order), `per_language` in all; then, for the Norwegian words those keep, their first
     `english_per_word` English records, so the English view has them too."""
     written = written_bilingual()
     rank = dict(db.execute("SELECT word, MIN(frequency_rank) FROM lemmata WHERE language = 'nob' GROUP BY word"))
@@ -264,7 +264,7 @@ def load_bilingual(db, per_language, english_per_word):
             continue
         norwegian = row[1] if sl == "no" else row[4]
         place = written.get(foreign, {}).get(norwegian) if sl == "no" else None
-        order = (0, place, row[0]) if place is not None else (1, rank.get(norwegian, unranked), row[0])
+        order = (0 if place is not None else 1, rank.get(norwegian, unranked), row[0])
         by_language[foreign].append((order, row))
     kept = {}
     for records in by_language.values():

@@ -1,21 +1,30 @@
 #!/usr/bin/env python3
 """Check the hand-written bilingual word lists (<code>.tsv, one per foreign language).
 
-Usage: validate.py [FOLDER]   (default: the folder of this script)
-Exits 1 and prints one line per fault when a file breaks a rule. German, Spanish and French
-must be there; the files of the other languages are checked when they exist.
+Usage: validate.py [--present-only] [FOLDER]   (default: the folder of this script)
+Exits 1 and prints one line per fault when a file breaks a rule. Every language of the page
+must have its file (with --present-only, only the files there are checked). The noun genders
+in the word class are checked against the Norwegian headwords' written articles (../written/).
+The FreeDict indexes in
+/usr/share/dictd, where installed, tell which words a translation that lost its spaces joins.
 """
+import argparse
 import json
 import os
 import re
 import sys
 import unicodedata
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bilingual"))
+import dictd  # noqa: E402
+import translit  # noqa: E402
+from build_bilingual import unglue  # noqa: E402
+
 HEADER = ["source_word", "word_class", "translation", "transliteration",
           "example_source", "example_target", "usage_note", "conjugations"]
-LANGS = ("de", "es", "fr")
-# The page's other foreign languages (English comes from a dictionary).
-OTHER_LANGS = ("ar", "uk", "ru", "th", "tr", "pl", "so", "fa", "vi", "ku", "ti", "lt", "it", "pt")
+# The page's foreign languages, in its order.
+LANGS = ("en", "de", "es", "fr", "ar", "uk", "ru", "th", "tr", "pl", "so", "fa", "vi", "ku", "ti",
+         "lt", "it", "pt")
 # The script each language's words are written in; a translation holds letters of it and no
 # Latin letter. Every other language is written in Latin letters.
 SCRIPT = {"ar": "ARABIC", "fa": "ARABIC", "uk": "CYRILLIC", "ru": "CYRILLIC", "th": "THAI",
@@ -35,20 +44,54 @@ DISPLAY_ORDER = re.compile("[\u200e\u200f\u202a-\u202e\u2066-\u2069\ufb50-\ufdff
 # for display but cannot be found through it.
 SEARCHABLE_ROWS = 200
 
+# A note may go on after its first sentence ("… flertall: die Tische. Også: …").
+MORE = r"(?:\s.*)?$"
 GERMAN_NOTE = re.compile(
-    r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (\S.*?), flertall: die (\S.*)\.$")
-GERMAN_CLASS = {"Hankjønn: der": "substantiv (m)", "Hunkjønn: die": "substantiv (f)",
-                "Intetkjønn: das": "substantiv (n)"}
-ROMANCE_NOTE = {
+    r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (?P<word>\S.*?), flertall: die (\S.*?)\." + MORE)
+# German nouns without a real plural name the singular only; plural-only nouns name the plural
+# (the page reads "das "/"die " and "flertall: die …" from both).
+GERMAN_SINGULAR_ONLY = re.compile(
+    r"^(Hankjønn: der|Hunkjønn: die|Intetkjønn: das) (?P<word>\S.*?), brukes som regel bare i entall\." + MORE)
+GERMAN_PLURAL_ONLY = re.compile(r"^(Finnes bare i flertall: die) (?P<word>\S.*?)\." + MORE)
+# The noun notes of the languages with articles: the gender, the singular with its article,
+# the plural with its (group 1: gender and article, 2: the word). A noun hardly used in the
+# plural names only the singular: "Hankjønn: l'argent, brukes som regel bare i entall."
+ARTICLE_NOTE = {
+    "de": GERMAN_NOTE,
     # "el agua": feminine nouns with a stressed initial a take "el".
-    "es": re.compile(r"^(Hankjønn: el|Hunkjønn: la|Hunkjønn: el) (\S.*?), flertall: (los|las) (\S.*)\.$"),
-    "fr": re.compile(r"^(Hankjønn|Hunkjønn): (le |la |l')(\S.*?), flertall: les (\S.*)\.$"),
+    "es": r"(Hankjønn: el|Hunkjønn: la|Hunkjønn: el) ",
+    "fr": r"(Hankjønn: le |Hunkjønn: la |Hankjønn: l'|Hunkjønn: l')",
+    "it": r"(Hankjønn: il |Hankjønn: lo |Hankjønn: l'|Hunkjønn: la |Hunkjønn: l')",
+    "pt": r"(Hankjønn: o |Hunkjønn: a )",
 }
-# Spanish and French nouns that are hardly used in the plural name only the singular.
-SINGULAR_ONLY = {
-    "es": re.compile(r"^(Hankjønn: el|Hunkjønn: la|Hunkjønn: el) (\S.*?), brukes som regel bare i entall\.$"),
-    "fr": re.compile(r"^(Hankjønn|Hunkjønn): (le |la |l')(\S.*?), brukes som regel bare i entall\.$"),
-}
+PLURAL_ARTICLE = {"es": "(los|las)", "fr": "les", "it": "(i|gli|le)", "pt": "(os|as)"}
+ROMANCE_NOTE = {lang: re.compile(rf"^{art}(?P<word>\S.*?), flertall: {PLURAL_ARTICLE[lang]} (\S.*?)\." + MORE)
+                for lang, art in ARTICLE_NOTE.items() if lang != "de"}
+SINGULAR_ONLY = {lang: re.compile(rf"^{art}(?P<word>\S.*?), brukes som regel bare i entall\." + MORE)
+                 for lang, art in ARTICLE_NOTE.items() if lang != "de"}
+# Nouns used only in the plural ("Hunkjønn: les vacances, brukes bare i flertall.").
+PLURAL_ONLY = {lang: re.compile(rf"^(Hankjønn|Hunkjønn): {PLURAL_ARTICLE[lang]} (?P<word>\S.*?), brukes bare i flertall\."
+                                + MORE)
+               for lang in ARTICLE_NOTE if lang != "de"}
+# Portuguese plural articles follow the gender (o livro, os livros; a casa, as casas).
+PORTUGUESE_PLURAL = {"Hankjønn: o ": "os", "Hunkjønn: a ": "as"}
+# The languages whose nouns have a gender but no article to show it: the note begins with the
+# gender ("Hunkjønn, flertall: книги.", "Hankjønn, brukes bare i flertall."). Neuter only where
+# the language has one.
+GENDER_NOTE = re.compile(r"^(Hankjønn|Hunkjønn|Intetkjønn)[.,:]")
+GENDER_ONLY_LANGS = ("ru", "uk", "pl", "lt", "ar", "so", "ku", "ti")
+NEUTER_LANGS = ("de", "ru", "uk", "pl")
+# Arabic aids write every vowel ("kataba", "madrasa").
+VOWELLED_AID_LANGS = ("ar",)
+# The FreeDict dictionaries whose headwords are words of each language, for telling a phrase
+# that lost its spaces ("emtodootempo") from a long word.
+WORDS_FROM = {"en": ("eng-nor", "eng-deu", "eng-fra", "eng-spa", "eng-por", "eng-pol"),
+              "de": ("deu-eng",), "es": ("spa-eng",), "fr": ("fra-eng",), "it": ("ita-eng", "ita-nor"),
+              "pl": ("pol-eng", "pol-nor"), "pt": ("por-eng",), "lt": ("lit-eng",)}
+# ... and the dictionaries whose translations are (the words of their entries).
+TRANSLATIONS_FROM = {"es": ("eng-spa",), "fr": ("eng-fra",), "it": ("eng-ita",), "pl": ("eng-pol",),
+                     "pt": ("eng-por",), "lt": ("eng-lit",)}
+DICTD = "/usr/share/dictd"
 GENDER_MARK = re.compile(r"^substantiv \((m|f|n|m/f)\)$")
 
 
@@ -118,8 +161,69 @@ def check_script(lang, cols):
     return faults
 
 
-def check_row(lang, cols):
-    """Faults of one data row, as texts."""
+def check_noun_note(lang, tr, note):
+    """Faults of a noun's usage note: the target word's gender, where the language has one."""
+    faults = []
+    if lang in ARTICLE_NOTE:
+        if lang == "de":
+            m = GERMAN_NOTE.match(note) or GERMAN_SINGULAR_ONLY.match(note) or \
+                GERMAN_PLURAL_ONLY.match(note)
+            if not m:
+                faults.append(f"German noun note not of the form 'Hankjønn: der X, flertall: die Y.': {note!r}")
+        else:
+            m = ROMANCE_NOTE[lang].match(note) or SINGULAR_ONLY[lang].match(note) or \
+                PLURAL_ONLY[lang].match(note)
+            if not m:
+                faults.append(f"noun note not of the form 'Hankjønn: le X, flertall: les Y.' "
+                              f"(with the language's articles): {note!r}")
+            elif lang == "pt" and ROMANCE_NOTE[lang].match(note) and \
+                    not note.split(", flertall: ")[1].startswith(PORTUGUESE_PLURAL[m.group(1)] + " "):
+                faults.append(f"Portuguese plural article does not follow the gender: {note!r}")
+        if m and m.group("word") != tr:
+            faults.append(f"note names {m.group('word')!r}, not the translation {tr!r}")
+    elif lang in GENDER_ONLY_LANGS and re.match(r"(Hankjønn|Hunkjønn|Intetkjønn)", note):
+        m = GENDER_NOTE.match(note)
+        if not m:
+            faults.append(f"noun note not of the form 'Hankjønn.' or 'Hankjønn, flertall: X.': {note!r}")
+        elif m.group(1) == "Intetkjønn" and lang not in NEUTER_LANGS:
+            faults.append(f"the language has no neuter nouns: {note!r}")
+    return faults
+
+
+def norwegian_gender_fault(src, wc, genders):
+    """The word class's gender against the Norwegian headword's (common or neuter: Bokmål lets
+    most feminine nouns be masculine, so "(m)", "(f)" and "(m/f)" all stand for common gender)."""
+    known = genders.get(src)
+    if not known:
+        return None
+    neuter = wc == "substantiv (n)"
+    if neuter and "n" not in known:
+        return f"word class {wc!r}: the Norwegian noun {src!r} is not neuter (the target's gender goes in the note)"
+    if not neuter and known == {"n"}:
+        return f"word class {wc!r}: the Norwegian noun {src!r} is neuter, 'substantiv (n)'"
+    return None
+
+
+WARNING = "warning: "
+
+
+def glued_fault(tr, known):
+    """A translation whose word is no word of the language but splits into known words with a
+    short one among them ("emtodootempo" = "em todo o tempo") has lost its spaces."""
+    for token in re.findall(r"[^\W\d_]+(?:-[^\W\d_]+)*", tr):
+        if len(token) < 10 or token.lower() in known:
+            continue
+        split = unglue(token, known)
+        # A short last piece is an ending ("vergleich en"), not a lost word; a glued phrase
+        # has its short words inside ("em todo o tempo").
+        if split and " " in split and min(len(p) for p in split.split()[:-1]) <= 2:
+            return f"{WARNING}translation looks like words without their spaces: {token!r} ({split!r}?)"
+    return None
+
+
+def check_row(lang, cols, genders=None, known=None):
+    """Faults of one data row, as texts. `genders`: Norwegian word -> its noun genders in the
+    lexicon; `known`: the words of the language its dictionaries list."""
     faults = check_script(lang, cols)
     src, wc, tr, tl, ex_src, ex_tgt, note, conj = cols
     for name, value in zip(HEADER, cols):
@@ -129,28 +233,26 @@ def check_row(lang, cols):
         faults.append("source_word, word_class and translation must not be empty")
     if bool(ex_src) != bool(ex_tgt):
         faults.append("give both examples or neither")
+    if re.search(r"\s\s", tr):
+        faults.append(f"translation with doubled white space: {tr!r}")
+    if lang in VOWELLED_AID_LANGS and tl and not translit.is_vocalised_arabic_aid(tl):
+        faults.append(f"pronunciation aid without its vowels: {tl!r}")
+    # German glues words on purpose and its dictionary lists few of its compounds and verbs, so
+    # the check would only find false faults there.
+    if known and lang != "de":
+        fault = glued_fault(tr, known)
+        if fault:
+            faults.append(fault)
     if wc.startswith("substantiv"):
         if not GENDER_MARK.match(wc):
             faults.append(f"noun word class without gender: {wc!r}")
-        if lang == "de":
-            if not tr[:1].isupper():
-                faults.append(f"German noun not capitalised: {tr!r}")
-            m = GERMAN_NOTE.match(note)
-            if not m:
-                faults.append(f"German noun note not of the form 'Hankjønn: der X, flertall: die Y.': {note!r}")
-            elif m.group(2) != tr:
-                faults.append(f"German note names {m.group(2)!r}, not the translation {tr!r}")
-            elif wc != GERMAN_CLASS[m.group(1)]:
-                # The page takes "(n)" or "(f)" in the word class as the German gender.
-                faults.append(f"German noun {tr!r} needs the word class {GERMAN_CLASS[m.group(1)]!r}")
-        elif lang in ROMANCE_NOTE:
-            m = ROMANCE_NOTE[lang].match(note) or SINGULAR_ONLY[lang].match(note)
-            if not m:
-                faults.append(f"noun note not of the form 'Hankjønn: le X, flertall: les Y.': {note!r}")
-            else:
-                word = m.group(3) if lang == "fr" else m.group(2)
-                if word != tr:
-                    faults.append(f"note names {word!r}, not the translation {tr!r}")
+        elif genders is not None:
+            fault = norwegian_gender_fault(src, wc, genders)
+            if fault:
+                faults.append(fault)
+        if lang == "de" and not tr[:1].isupper():
+            faults.append(f"German noun not capitalised: {tr!r}")
+        faults += check_noun_note(lang, tr, note)
     if conj:
         if not is_verb(wc):
             faults.append("only verbs carry a conjugation table")
@@ -160,7 +262,7 @@ def check_row(lang, cols):
     return faults
 
 
-def check_file(path, lang):
+def check_file(path, lang, genders=None, known=None):
     """Return (faults, number of rows, rows with a table, tables past the searchable rows)."""
     faults = []
     seen = {}
@@ -180,7 +282,7 @@ def check_file(path, lang):
             faults.append(f"{path}:{no}: {len(cols)} columns, expected {len(HEADER)}")
             continue
         rows += 1
-        for fault in check_row(lang, cols):
+        for fault in check_row(lang, cols, genders, known):
             faults.append(f"{path}:{no}: {fault}")
         key = (cols[0], cols[2])
         if key in seen:
@@ -193,20 +295,75 @@ def check_file(path, lang):
     return faults, rows, tables, late
 
 
-def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    all_faults = []
-    for lang in LANGS + OTHER_LANGS:
-        path = os.path.join(folder, f"{lang}.tsv")
-        if lang in OTHER_LANGS and not os.path.exists(path):
+def norwegian_genders(written_folder):
+    """Bokmål noun -> the genders of its written articles (a noun may have two, "en/et stopp").
+    The lexicon's one gender per headword would merge homographs ("en fange" the prisoner,
+    "et fang"), so nouns without a written article are not checked."""
+    out = {}
+    for name in sorted(os.listdir(written_folder)) if os.path.isdir(written_folder) else []:
+        if not name.endswith(".tsv"):
             continue
-        faults, rows, tables, late = check_file(path, lang)
+        header = None
+        with open(os.path.join(written_folder, name), encoding="utf-8") as fh:
+            for line in fh:
+                if not line.strip() or line.startswith("#"):
+                    continue
+                cells = line.rstrip("\n").split("\t")
+                if header is None:
+                    header = cells
+                    if "gender" not in header:
+                        break
+                    continue
+                row = dict(zip(header, cells))
+                if row.get("word_class") == "substantiv" and row.get("gender"):
+                    out.setdefault(row["word"], set()).add(row["gender"])
+    return out
+
+
+def known_words(lang):
+    """The one-word headwords of the language's FreeDict dictionaries (their indexes), or None
+    when none is installed."""
+    words = set()
+    for name in WORDS_FROM.get(lang, ()):
+        path = os.path.join(DICTD, f"freedict-{name}.index")
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8", errors="replace") as fh:
+            for line in fh:
+                head = line.split("\t", 1)[0]
+                if head and " " not in head and not head.startswith("00"):
+                    words.add(head.lower())
+    for name in TRANSLATIONS_FROM.get(lang, ()):
+        base = os.path.join(DICTD, f"freedict-{name}")
+        if os.path.exists(base + ".index"):
+            for e in dictd.load(base + ".dict.dz", base + ".index"):
+                words.update(w.text.lower() for w in e.words() if " " not in w.text)
+    return words or None
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser()
+    ap.add_argument("folder", nargs="?", default=here)
+    ap.add_argument("--present-only", action="store_true")
+    args = ap.parse_args()
+    genders = norwegian_genders(os.path.join(here, "..", "written"))
+    all_faults = []
+    for lang in LANGS:
+        path = os.path.join(args.folder, f"{lang}.tsv")
+        if args.present_only and not os.path.exists(path):
+            continue
+        faults, rows, tables, late = check_file(path, lang, genders, known_words(lang))
         all_faults += faults
         print(f"{lang}: {rows} rows, {tables} with a conjugation table "
               f"({tables - late} within the first {SEARCHABLE_ROWS} rows)")
-    for fault in all_faults:
-        print(fault)
-    return 1 if all_faults else 0
+    # A long word that splits into known words is only a hint of lost spaces (many real words
+    # split so: "in dipendente"): shown for a reader, not a fault.
+    warnings = [f for f in all_faults if WARNING in f]
+    faults = [f for f in all_faults if WARNING not in f]
+    for line in warnings + faults:
+        print(line)
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":
