@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -46,15 +47,24 @@ constexpr const char* kIndexProbeSql =
     "SELECT count(*) FROM (SELECT rowid FROM definitions_fts WHERE definitions_fts MATCH ?1 LIMIT 4000)";
 constexpr std::int64_t kIndexedMaxMatches = 4000;
 
-// The index query: every trigram of `q` as its own quoted term, all required. Empty when the
-// index cannot stand in for the pattern: fewer than three characters, or a "%" or "_" that
-// LIKE reads as a wildcard.
+// The most trigrams the index is asked for. Any subset of a query's trigrams names a superset
+// of the articles that hold it, which the LIKE test then narrows, so a long query costs the
+// index no more than a word of ten letters.
+constexpr std::size_t kMaxIndexTerms = 8;
+
+// The index query: trigrams of `q` as quoted terms, all required: every one of them, or
+// kMaxIndexTerms spread over the query from its first to its last. Empty when the index
+// cannot stand in for the pattern: fewer than three characters, or a "%" or "_" that LIKE
+// reads as a wildcard.
 std::string trigram_query(std::string_view q) {
   if (q.find('%') != std::string_view::npos || q.find('_') != std::string_view::npos) return {};
   const auto cps = unicode::decode(q);
   if (cps.size() < 3) return {};
+  const std::size_t trigrams = cps.size() - 2;
+  const std::size_t terms = std::min(trigrams, kMaxIndexTerms);
   std::string out;
-  for (std::size_t i = 0; i + 3 <= cps.size(); ++i) {
+  for (std::size_t k = 0; k < terms; ++k) {
+    const std::size_t i = terms == 1 ? 0 : k * (trigrams - 1) / (terms - 1);
     std::string term = unicode::encode(std::u32string_view(cps).substr(i, 3));
     if (!out.empty()) out += " AND ";
     out += '"';

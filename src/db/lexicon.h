@@ -37,8 +37,10 @@ class Statement;
 // An open lexicon connection; closes itself.
 class Lexicon {
  public:
-  explicit Lexicon(sqlite3* db) : db_(db) {}
-  Lexicon(Lexicon&& o) noexcept : db_(o.db_), damage_(std::move(o.damage_)) { o.db_ = nullptr; }
+  explicit Lexicon(sqlite3* db);
+  Lexicon(Lexicon&& o) noexcept : db_(o.db_), damage_(std::move(o.damage_)), work_left_(std::move(o.work_left_)) {
+    o.db_ = nullptr;
+  }
   Lexicon& operator=(Lexicon&& o) noexcept;
   Lexicon(const Lexicon&) = delete;
   Lexicon& operator=(const Lexicon&) = delete;
@@ -56,14 +58,22 @@ class Lexicon {
   sqlite3* db_ = nullptr;
   // On the heap so that statements keep pointing at it when the connection is moved.
   std::unique_ptr<std::optional<std::string>> damage_ = std::make_unique<std::optional<std::string>>();
+  // What is left of the command's work budget; its statements stop, as if at their last row,
+  // once it is spent (open_lexicon).
+  std::unique_ptr<long> work_left_;
+  friend Result<Lexicon> open_lexicon(const std::filesystem::path& path);
 };
 
 // The answer when something other than a regular file lies where the lexicon should be.
 inline constexpr const char* kNotARegularFile = "Ordboka kan ikke åpnes: ordboksfilen er ikke en vanlig fil.";
 
-// Read-only, no create (a missing file fails with SQLite's "unable to open database file"),
-// query-only, temp store in memory, 16,000 KiB cache, case-sensitive LIKE. A file that is no
-// database or lacks one of the four tables fails with kDamagedPrefix and SQLite's message.
+// The answers when the lexicon file is missing, or there but cannot be opened; both name it.
+std::string missing_lexicon_text(const std::filesystem::path& path);
+std::string unreadable_lexicon_text(const std::filesystem::path& path);
+
+// Read-only, no create (a missing file fails with missing_lexicon_text), query-only, temp
+// store in memory, 16,000 KiB cache, case-sensitive LIKE. A file that is no database or lacks
+// one of the four tables fails with kDamagedPrefix and SQLite's message.
 Result<Lexicon> open_lexicon(const std::filesystem::path& path);
 
 // A prepared statement; finalises itself. Column readers demand the stored type.
@@ -88,6 +98,7 @@ class Statement {
 
   enum class Step { Row, Done, Error };
   // An error is also recorded on the connection the statement came from (Lexicon::damage).
+  // A statement stopped by the spent work budget is Done.
   Step step();
 
   // Only a TEXT value reads as text; NULL and other storage classes give none.

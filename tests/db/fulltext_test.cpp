@@ -96,7 +96,7 @@ TEST(SearchFulltext, ReportsAMissingOrBrokenLexicon) {
   testing::TempDir empty;
   auto missing = search_fulltext(empty.path() / "lumora_seed.db", "ski", std::nullopt);
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), "unable to open database file");
+  EXPECT_EQ(missing.error(), missing_lexicon_text(empty.path() / "lumora_seed.db"));
 
   FixtureLexicon fx("");
   testing::exec_sql(fx.path(), "DROP TABLE definitions;");
