@@ -56,15 +56,6 @@ bool write_file_atomically(const fs::path& target, std::string_view content) {
   return !ec;
 }
 
-// Parts left by a program that ended in the middle of a download.
-void remove_stale_parts(const fs::path& dir) {
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind('.', 0) == 0 && name.find(".part-") != std::string::npos) remove_quietly(e.path());
-  }
-}
-
 // Download, check the signature, and only then move installer, signature and version text
 // into the staging folder. Nothing half-done ever stands under the staged names.
 void stage_installer(const UpdaterConfig& config, Fetcher& fetcher, const std::string& link,
@@ -76,7 +67,7 @@ void stage_installer(const UpdaterConfig& config, Fetcher& fetcher, const std::s
   auto part = make_temp_file(dir, kInstallerFileName);
   if (!part) return;
   bool staged = false;
-  if (fetcher.download_file(link, *part, kInstallerMaxTime)) {
+  if (fetcher.download_file(link, *part, kInstallerMaxTime, kInstallerMaxBytes)) {
     auto sig_text = fetcher.fetch_text(signature_url(link), kSignatureMaxTime, kSignatureMaxBytes);
     auto sig = sig_text ? decode_signature(sig_text.value()) : std::nullopt;
     if (sig && verify_file_signature(*part, *sig, config.publisher_key)) {
@@ -94,6 +85,14 @@ void stage_installer(const UpdaterConfig& config, Fetcher& fetcher, const std::s
 }
 
 }  // namespace
+
+void remove_stale_parts(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind('.', 0) == 0 && name.find(".part-") != std::string::npos) remove_quietly(e.path());
+  }
+}
 
 std::string signature_url(std::string_view link) {
   const auto cut = link.find_first_of("?#");

@@ -13,6 +13,8 @@ inline constexpr const char* kDownloadPageSetting = "download_page_url";
 // Test settings: loopback http and a private CA, for the suites' local update server.
 inline constexpr const char* kTestLoopbackSetting = "update_test_loopback";
 inline constexpr const char* kTestCaFileSetting = "update_test_ca_file";
+// Test setting: seconds of a too slow transfer before it is given up (instead of 30).
+inline constexpr const char* kTestLowSpeedSetting = "update_test_low_speed_seconds";
 
 struct UpdaterConfig {
   std::optional<std::string> feed_url;           // UPDATE_FEED_URL; none: no check at all

@@ -21,6 +21,7 @@ struct Recorder {
   bool seb = false;
   std::optional<bool> dictation_seb, restore_seb;
   fs::path shortcut_dir, dictation_dir, supervisor_dir;
+  std::vector<fs::path> downloads_dirs;
 
   SetupSteps steps() {
     SetupSteps s;
@@ -28,6 +29,10 @@ struct Recorder {
     s.install_desktop_shortcut_once = [this](const fs::path& d) { order.push_back("shortcut"); shortcut_dir = d; };
     s.resolve_seed_db_path = [this](const fs::path& r) { order.push_back("seed"); return r / "lumora_seed.db"; };
     s.resolve_piper_dir = [this](const fs::path& r) { order.push_back("piper"); return r / "speech"; };
+    s.remove_unfinished_downloads = [this](const fs::path& d, const fs::path& p) {
+      order.push_back("downloads");
+      downloads_dirs = {d, p};
+    };
     s.start_model_warm_up = [this](const fs::path&) { order.push_back("warm_up"); };
     s.exam_guard_pin = [this] { order.push_back("pin"); return std::string("4321"); };
     s.detect_safe_exam_browser = [this] { order.push_back("probe"); return seb; };
@@ -56,11 +61,12 @@ TEST(Setup, RunsEveryStepInOrderAndBuildsTheState) {
   Recorder rec;
   rec.seb = true;
   SharedState& shared = setup_app(app, rec.steps());
-  EXPECT_EQ(rec.order, (std::vector<std::string>{"hook", "shortcut", "seed", "piper", "warm_up", "pin", "probe",
+  EXPECT_EQ(rec.order, (std::vector<std::string>{"hook", "shortcut", "seed", "piper", "downloads", "warm_up", "pin", "probe",
                                                  "dictation", "supervisor", "restore", "tray", "popup"}));
   EXPECT_TRUE(fs::is_directory(root / "a/b/data"));  // created with its parents
   EXPECT_EQ(rec.shortcut_dir, root / "a/b/data");
   EXPECT_EQ(rec.supervisor_dir, root / "a/b/data");
+  EXPECT_EQ(rec.downloads_dirs, (std::vector<fs::path>{root / "a/b/data", root / "res/speech"}));
   EXPECT_EQ(rec.dictation_seb, true);
   EXPECT_EQ(rec.restore_seb, true);
   auto g = shared.lock();

@@ -36,6 +36,48 @@ Sandbox::~Sandbox() {
   set_wave_device(nullptr);
 }
 
+namespace {
+
+std::string varint(std::uint64_t v) {
+  std::string out;
+  do {
+    const auto low = static_cast<char>(v & 0x7F);
+    v >>= 7;
+    out.push_back(static_cast<char>(low | (v ? 0x80 : 0)));
+  } while (v);
+  return out;
+}
+
+std::string number_field(unsigned field, std::uint64_t v) { return varint(field << 3) + varint(v); }
+std::string bytes_field(unsigned field, const std::string& b) { return varint((field << 3) | 2) + varint(b.size()) + b; }
+
+std::string model_with_weights(std::size_t weights) {
+  const std::string node = bytes_field(1, "input") + bytes_field(2, "output") + bytes_field(3, "/enc/Shape") +
+                           bytes_field(4, "Shape");
+  const std::string tensor = number_field(2, 1) + bytes_field(8, "enc.weight") + bytes_field(9, std::string(weights, 'w'));
+  const std::string graph = bytes_field(1, node) + bytes_field(2, "main_graph") + bytes_field(5, tensor);
+  const std::string opset = bytes_field(1, "") + number_field(2, 15);
+  return number_field(1, 8) + bytes_field(2, "pytorch") + bytes_field(3, "2.1.0") + bytes_field(7, graph) +
+         bytes_field(8, opset);
+}
+
+}  // namespace
+
+std::string onnx_model(std::size_t size) {
+  // The length prefixes grow with the weights, so settle the size in a few rounds.
+  std::size_t weights = size > 200 ? size - 200 : 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t now = model_with_weights(weights).size();
+    weights = weights + size - now;
+  }
+  return model_with_weights(weights);
+}
+
+std::string voice_config() {
+  return R"({"audio":{"sample_rate":22050,"quality":"medium"},"espeak":{"voice":"en-us"},"phoneme_type":"espeak",)"
+         R"("num_symbols":256,"num_speakers":1,"phoneme_id_map":{"_":[0],"^":[1],"$":[2]," ":[3],"a":[14]}})";
+}
+
 fs::path Sandbox::speech_dir() const { return dir_.path() / "run" / "lumora"; }
 
 fs::path make_engine(const fs::path& parent, bool model) {
