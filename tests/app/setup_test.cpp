@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/setup.h"
+#include "core/paths.h"
 #include "platform/fake/fake_host.h"
 
 namespace lumora {
@@ -106,6 +109,34 @@ TEST(Setup, ADataFolderThatCannotBeCreatedIsLeftAsIs) {
   ASSERT_TRUE(g);
   EXPECT_EQ((*g)->app_data_dir, root / "blocker/data");
   EXPECT_EQ(rec.order.back(), "popup");
+  fs::remove_all(root);
+}
+
+// Parts that downloads cut short by the end of an earlier run left behind go at the next start;
+// finished files stay.
+TEST(Setup, TheStartRemovesWhatUnfinishedDownloadsLeft) {
+  const fs::path root = fs::temp_directory_path() / ("lumora-setup-parts-" + std::to_string(::getpid()));
+  const char* old_data = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved = old_data ? std::optional<std::string>(old_data) : std::nullopt;
+  ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+  const fs::path data = root / "xdg" / paths::kAppId;
+  const fs::path piper = root / "speech";
+  const fs::path staged = data / "updates" / "staged";
+  const std::vector<fs::path> parts = {data / "models" / "en_model.onnx.part", piper / "models" / "de_model.onnx.part",
+                                       data / "stt" / "nb-whisper-base-q5_0.bin.part",
+                                       staged / ".Lumora-Update-Setup.exe.part-a1B2c3"};
+  const std::vector<fs::path> kept = {data / "models" / "en_model.onnx", data / "stt" / "nb-whisper-base-q5_0.bin",
+                                      staged / "staged_version.txt"};
+  for (const auto& p : parts) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "half";
+  }
+  for (const auto& p : kept) std::ofstream(p) << "whole";
+  default_setup_steps().remove_unfinished_downloads(data, piper);
+  for (const auto& p : parts) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  if (saved) ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
   fs::remove_all(root);
 }
 
