@@ -5,6 +5,7 @@
 #include <unicode/utf8.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <mutex>
@@ -17,13 +18,9 @@ namespace lumora::db {
 
 namespace fs = std::filesystem;
 
-// The work one command's statements may do together, counted in progress callbacks of
-// SQLite's virtual machine (one per kProgressSteps steps). Ordinary lookups take well under
-// two million steps; a pattern that no index serves (a typed leading wildcard, two letters of
-// full text that no article holds) would read the whole lexicon, a second or more on the
-// command thread. It ends here instead, with the rows found by then.
+// SQLite's virtual machine reports its progress every kProgressSteps steps; the budget is
+// counted in those reports.
 static constexpr int kProgressSteps = 1000;
-static constexpr long kWorkBudget = 4000;
 
 fs::path resolve_seed_db_path_from(const fs::path& resource_dir, const std::optional<fs::path>& exe_dir) {
   return paths::find_shipped(resource_dir, kSeedDbFileName, exe_dir, true);
@@ -44,7 +41,9 @@ Lexicon& Lexicon::operator=(Lexicon&& o) noexcept {
   return *this;
 }
 
-Lexicon::Lexicon(sqlite3* db) : db_(db), work_left_(std::make_unique<long>(kWorkBudget)) {}
+Lexicon::Lexicon(sqlite3* db) : db_(db), work_left_(std::make_unique<long>(kDefaultWorkSteps / kProgressSteps)) {}
+
+void Lexicon::limit_work(long steps) { *work_left_ = std::min(*work_left_, steps / kProgressSteps); }
 
 Lexicon::~Lexicon() {
   if (db_) sqlite3_close_v2(db_);

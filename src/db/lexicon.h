@@ -48,6 +48,8 @@ class Lexicon {
   sqlite3* get() const { return db_; }
   // SQLite's message for the last failure on this connection.
   std::string error_text() const;
+  // Lowers what is left of the command's work budget to `steps` of SQLite's virtual machine.
+  void limit_work(long steps);
   // The first failed step of any statement prepared on this connection, as the command's
   // error text (kDamagedPrefix and SQLite's message); none while every step gave a row or
   // the end of the rows.
@@ -63,6 +65,15 @@ class Lexicon {
   std::unique_ptr<long> work_left_;
   friend Result<Lexicon> open_lexicon(const std::filesystem::path& path);
 };
+
+// The work one command's statements may do together, in steps of SQLite's virtual machine.
+// The heaviest ordinary prediction (a single common letter) takes under five million; past the
+// default a command's statements stop, as if at their last row, with the rows found by then,
+// so no command holds the command thread for long whatever it is given. A pattern that no
+// index can serve (a typed wildcard, two letters of full text) would read the whole lexicon,
+// over twenty million steps and a second or more; those commands set the lower limit.
+inline constexpr long kDefaultWorkSteps = 16'000'000;
+inline constexpr long kUnindexedWorkSteps = 4'000'000;
 
 // The answer when something other than a regular file lies where the lexicon should be.
 inline constexpr const char* kNotARegularFile = "Ordboka kan ikke åpnes: ordboksfilen er ikke en vanlig fil.";

@@ -140,6 +140,30 @@ TEST_F(LexiconBounds, InputTheLexiconCannotTakeIsSaidToBeTheQuerys) {
   EXPECT_TRUE(padded->ok) << padded->json;
 }
 
+// Patterns that no index serves would walk the whole lexicon; each command stops at its work
+// budget with what it found by then.
+TEST_F(LexiconBounds, PatternsNoIndexServesAreAnsweredToo) {
+  const struct {
+    const char* command;
+    const char* query;
+  } cases[] = {
+      {"predict_words", "_xz"},          {"predict_words", "_%_%_%_%_%_%_%_%_%_%_%_%_%_%_%_%_%_%_%_%"},
+      {"predict_words", "s"},            {"search_fulltext", "qz"},
+      {"search_fulltext", "_q_z"},       {"lookup_bilingual", "_xz"},
+      {"lookup_word", "_xz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.query);
+    const auto answer = wait(*send(c.command, args_for(c.command, c.query)));
+    ASSERT_TRUE(answer) << "no answer within the deadline";
+    EXPECT_TRUE(answer->ok) << answer->json;
+  }
+  // The heaviest ordinary prediction is whole: twelve suggestions for one common letter.
+  const auto s = wait(*send("predict_words", {{"query", "s"}}));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(nlohmann::json::parse(s->json).size(), 12u);
+}
+
 // The search holds the command thread, but not the shared state: an asynchronous command that
 // needs the state is answered while the search still runs.
 TEST_F(LexiconBounds, ASearchDoesNotHoldTheSharedState) {
