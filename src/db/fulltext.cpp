@@ -54,10 +54,10 @@ constexpr std::size_t kMaxIndexTerms = 8;
 
 // The index query: trigrams of `q` as quoted terms, all required: every one of them, or
 // kMaxIndexTerms spread over the query from its first to its last. Empty when the index
-// cannot stand in for the pattern: fewer than three characters, or a "%" or "_" that LIKE
-// reads as a wildcard.
+// cannot stand in for the pattern: fewer than three characters, a "%" or "_" that LIKE
+// reads as a wildcard, or a NUL, which ends the index's query text.
 std::string trigram_query(std::string_view q) {
-  if (q.find('%') != std::string_view::npos || q.find('_') != std::string_view::npos) return {};
+  if (q.find_first_of(std::string_view("%_\0", 3)) != std::string_view::npos) return {};
   const auto cps = unicode::decode(q);
   if (cps.size() < 3) return {};
   const std::size_t trigrams = cps.size() - 2;
