@@ -175,7 +175,8 @@ void remove_part_files(const std::vector<fs::path>& folders) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
       std::error_code ignored;
-      if (e.path().extension() == ".part" && e.is_regular_file(ignored)) fs::remove(e.path(), ignored);
+      const auto ext = e.path().extension();
+      if ((ext == ".part" || ext == ".new") && e.is_regular_file(ignored)) fs::remove(e.path(), ignored);
     }
   }
 }

@@ -36,7 +36,8 @@ DownloadOutcome download_checked(const std::string& url, const std::filesystem::
                                  std::chrono::seconds max_time, const DownloadCheck& check,
                                  std::string* error = nullptr);
 
-// Removes the part files that a program ending mid-download left in these folders.
+// Removes what a program ending mid-download left in these folders: part files (".part") and
+// configurations still waiting for their model (".new").
 void remove_part_files(const std::vector<std::filesystem::path>& folders);
 
 // Format checks of the downloaded files.

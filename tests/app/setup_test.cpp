@@ -122,7 +122,8 @@ TEST(Setup, TheStartRemovesWhatUnfinishedDownloadsLeft) {
   const fs::path data = root / "xdg" / paths::kAppId;
   const fs::path piper = root / "speech";
   const fs::path staged = data / "updates" / "staged";
-  const std::vector<fs::path> parts = {data / "models" / "en_model.onnx.part", piper / "models" / "de_model.onnx.part",
+  const std::vector<fs::path> parts = {data / "models" / "en_model.onnx.part", data / "models" / "en_model.onnx.json.new",
+                                       piper / "models" / "de_model.onnx.part",
                                        data / "stt" / "nb-whisper-base-q5_0.bin.part",
                                        staged / ".Lumora-Update-Setup.exe.part-a1B2c3"};
   const std::vector<fs::path> kept = {data / "models" / "en_model.onnx", data / "stt" / "nb-whisper-base-q5_0.bin",
