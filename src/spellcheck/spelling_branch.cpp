@@ -268,6 +268,10 @@ OpenedIndex SpellingIndex::open(const std::filesystem::path& path, std::optional
   ix->data_ = static_cast<const unsigned char*>(m);
   ix->size_ = size;
   const unsigned char* p = ix->data_;
+  if (std::memcmp(p, "LUMTRIE1", 8) == 0) {  // the first format, without version or stamp
+    out.problem = "har formatversjon 1, ventet " + std::to_string(kFormatVersion);
+    return out;
+  }
   if (std::memcmp(p, kMagic, sizeof kMagic) != 0) {
     out.problem = "er ikke et stavetre";
     return out;

@@ -234,7 +234,7 @@ TEST(SpellingBranch, AMissingOrRefusedTrieTurnsTheBranchOffAndSaysWhyOnce) {
       {"empty", [](const auto& side) { write_bytes(side, ""); }, "er for kort til å være et stavetre"},
       {"zeroed", [&](const auto& side) { write_bytes(side, std::string(sound_trie.size(), '\0')); },
        "er ikke et stavetre"},
-      {"old format", [&](const auto& side) { write_bytes(side, old_format); }, "er ikke et stavetre"},
+      {"old format", [&](const auto& side) { write_bytes(side, old_format); }, "har formatversjon 1, ventet 2"},
       {"other version", [&](const auto& side) { write_bytes(side, other_version); },
        "har formatversjon 9, ventet 2"},
       {"truncated", [&](const auto& side) { write_bytes(side, sound_trie.substr(0, sound_trie.size() / 2)); },
