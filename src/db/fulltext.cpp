@@ -121,7 +121,7 @@ Result<std::vector<PredictionItem>> search_fulltext(const std::filesystem::path&
   if (!lexicon) return Err{lexicon.error()};
   const std::string match = indexed_query(lexicon.value(), q);
   // Without the index the statement walks the articles by rank until it has its rows.
-  if (match.empty()) lexicon.value().limit_work(kUnindexedWorkSteps);
+  if (match.empty()) lexicon.value().limit_work(kArticleScanWorkSteps);
   // A statement that cannot be prepared means a broken lexicon: say so rather than answer an
   // empty list, which the page would take as "no hits" instead of falling back.
   auto stmt = prepare(lexicon.value(), match.empty() ? kSearchSql : kIndexedSearchSql);

@@ -67,13 +67,16 @@ class Lexicon {
 };
 
 // The work one command's statements may do together, in steps of SQLite's virtual machine.
-// The heaviest ordinary prediction (a single common letter) takes under five million; past the
-// default a command's statements stop, as if at their last row, with the rows found by then,
-// so no command holds the command thread for long whatever it is given. A pattern that no
-// index can serve (a typed wildcard, two letters of full text) would read the whole lexicon,
-// over twenty million steps and a second or more; those commands set the lower limit.
+// Past it a command's statements stop, as if at their last row, with the rows found by then,
+// so no command holds the command thread for long whatever it is given. The heaviest ordinary
+// prediction (a single common letter) takes under five million. A pattern that no index can
+// serve would read the whole lexicon, over twenty million steps and a second or more, so the
+// commands that run one set a lower limit: a prediction with a typed wildcard (the heaviest
+// that still finds something, such as "s%le", takes under four million), and a full-text
+// search walking the articles (two letters that few articles hold as a word).
 inline constexpr long kDefaultWorkSteps = 16'000'000;
-inline constexpr long kUnindexedWorkSteps = 4'000'000;
+inline constexpr long kWildcardWorkSteps = 4'000'000;
+inline constexpr long kArticleScanWorkSteps = 2'000'000;
 
 // The answer when something other than a regular file lies where the lexicon should be.
 inline constexpr const char* kNotARegularFile = "Ordboka kan ikke åpnes: ordboksfilen er ikke en vanlig fil.";
