@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unicode/utf8.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <mutex>
@@ -95,7 +95,6 @@ std::string missing_lexicon_text(const fs::path& path) {
 std::string unreadable_lexicon_text(const fs::path& path) {
   return "Ordboka kan ikke åpnes: ordboksfilen " + path.string() + " kan ikke leses.";
 }
-
 
 static constexpr const char* kTablesProbeSql =
     "SELECT 1 FROM lemmata, definitions, inflections, bilingual_entries LIMIT 0";
