@@ -50,27 +50,32 @@ std::string varint(std::uint64_t v) {
 
 std::string number_field(unsigned field, std::uint64_t v) { return varint(field << 3) + varint(v); }
 std::string bytes_field(unsigned field, const std::string& b) { return varint((field << 3) | 2) + varint(b.size()) + b; }
-
-std::string model_with_weights(std::size_t weights) {
-  const std::string node = bytes_field(1, "input") + bytes_field(2, "output") + bytes_field(3, "/enc/Shape") +
-                           bytes_field(4, "Shape");
-  const std::string tensor = number_field(2, 1) + bytes_field(8, "enc.weight") + bytes_field(9, std::string(weights, 'w'));
-  const std::string graph = bytes_field(1, node) + bytes_field(2, "main_graph") + bytes_field(5, tensor);
-  const std::string opset = bytes_field(1, "") + number_field(2, 15);
-  return number_field(1, 8) + bytes_field(2, "pytorch") + bytes_field(3, "2.1.0") + bytes_field(7, graph) +
-         bytes_field(8, opset);
-}
+std::string bytes_tag(unsigned field, std::size_t length) { return varint((field << 3) | 2) + varint(length); }
 
 }  // namespace
 
 std::string onnx_model(std::size_t size) {
-  // The length prefixes grow with the weights, so settle the size in a few rounds.
-  std::size_t weights = size > 200 ? size - 200 : 0;
+  const std::string node = bytes_field(1, "input") + bytes_field(2, "output") + bytes_field(3, "/enc/Shape") +
+                           bytes_field(4, "Shape");
+  const std::string head = number_field(1, 8) + bytes_field(2, "pytorch") + bytes_field(3, "2.1.0");
+  const std::string graph_start = bytes_field(1, node) + bytes_field(2, "main_graph");
+  const std::string tensor_start = number_field(2, 1) + bytes_field(8, "enc.weight");
+  const std::string tail = bytes_field(8, bytes_field(1, "") + number_field(2, 15));
+  // The weights fill the size; the length prefixes grow with them, so settle it in a few rounds.
+  std::size_t weights = size;
+  std::size_t tensor = 0, graph = 0;
   for (int i = 0; i < 4; ++i) {
-    const std::size_t now = model_with_weights(weights).size();
-    weights = weights + size - now;
+    tensor = tensor_start.size() + bytes_tag(9, weights).size() + weights;
+    graph = graph_start.size() + bytes_tag(5, tensor).size() + tensor;
+    const std::size_t total = head.size() + bytes_tag(7, graph).size() + graph + tail.size();
+    weights = weights + size - total;
   }
-  return model_with_weights(weights);
+  std::string out;
+  out.reserve(size);
+  out += head + bytes_tag(7, graph) + graph_start + bytes_tag(5, tensor) + tensor_start + bytes_tag(9, weights);
+  out.append(weights, 'w');
+  out += tail;
+  return out;
 }
 
 std::string voice_config() {
