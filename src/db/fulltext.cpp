@@ -22,6 +22,21 @@ bool is_token_char(UChar32 c) {
   return c >= 0xAA && unicode::is_alphabetic(static_cast<char32_t>(c));
 }
 
+// Whether some token could equal or begin with `q`: only when every character of it is a
+// token character. A query with a blank, a digit, punctuation or a LIKE wildcard in it finds
+// nothing, however many articles its pattern would make the statement read.
+bool could_match_a_token(std::string_view q) {
+  const auto* p = reinterpret_cast<const uint8_t*>(q.data());
+  const auto n = static_cast<int32_t>(q.size());
+  int32_t i = 0;
+  while (i < n) {
+    UChar32 c;
+    U8_NEXT(p, i, n, c);
+    if (c < 0 || !is_token_char(c)) return false;
+  }
+  return true;
+}
+
 bool token_matches(std::string_view token, std::string_view word) {
   return token == word || (word.size() > 3 && token.starts_with(word));
 }
@@ -52,12 +67,10 @@ constexpr std::int64_t kIndexedMaxMatches = 4000;
 // index no more than a word of ten letters.
 constexpr std::size_t kMaxIndexTerms = 8;
 
-// The index query: trigrams of `q` as quoted terms, all required: every one of them, or
-// kMaxIndexTerms spread over the query from its first to its last. Empty when the index
-// cannot stand in for the pattern: fewer than three characters, a "%" or "_" that LIKE
-// reads as a wildcard, or a NUL, which ends the index's query text.
+// The index query: trigrams of `q` (token characters only, so nothing LIKE reads as a
+// wildcard) as quoted terms, all required: every one of them, or kMaxIndexTerms spread over
+// the query from its first to its last. Empty for fewer than three characters.
 std::string trigram_query(std::string_view q) {
-  if (q.find_first_of(std::string_view("%_\0", 3)) != std::string_view::npos) return {};
   const auto cps = unicode::decode(q);
   if (cps.size() < 3) return {};
   const std::size_t trigrams = cps.size() - 2;
@@ -119,6 +132,7 @@ Result<std::vector<PredictionItem>> search_fulltext(const std::filesystem::path&
 
   auto lexicon = open_lexicon(db);
   if (!lexicon) return Err{lexicon.error()};
+  if (!could_match_a_token(q)) return hits;
   const std::string match = indexed_query(lexicon.value(), q);
   // Without the index the statement walks the articles by rank until it has its rows.
   if (match.empty()) lexicon.value().limit_work(kArticleScanWorkSteps);
