@@ -1,5 +1,6 @@
 #include "db/fulltext.h"
 
+#include <sqlite3.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -41,10 +42,13 @@ bool token_matches(std::string_view token, std::string_view word) {
   return token == word || (word.size() > 3 && token.starts_with(word));
 }
 
+// "lower(x) LIKE p" with a lower-case pattern and case-sensitive LIKE, read on a connection
+// whose LIKE ignores case instead: both fold the ASCII letters only, so the rows are the same,
+// but no article is copied to be lowered.
 constexpr const char* kSearchSql =
     "SELECT l.word, l.language, l.word_class, d.definition, d.examples, d.synonyms FROM definitions d JOIN lemmata l "
-    "ON l.id = d.lemma_id WHERE (lower(d.definition) LIKE ?1 OR lower(d.examples) LIKE ?1 OR lower(d.synonyms) "
-    "LIKE ?1) AND (?2 IS NULL OR ?2 = 'all' OR l.language = ?2) ORDER BY l.frequency_rank ASC LIMIT 60";
+    "ON l.id = d.lemma_id WHERE (d.definition LIKE ?1 OR d.examples LIKE ?1 OR d.synonyms LIKE ?1) "
+    "AND (?2 IS NULL OR ?2 = 'all' OR l.language = ?2) ORDER BY l.frequency_rank ASC LIMIT 60";
 
 // The same rows through the lexicon's trigram index: the index names every article that holds
 // all trigrams of the query in any case (a superset of the LIKE matches), and the LIKE test
@@ -53,7 +57,7 @@ constexpr const char* kSearchSql =
 constexpr const char* kIndexedSearchSql =
     "SELECT l.word, l.language, l.word_class, d.definition, d.examples, d.synonyms FROM definitions d JOIN lemmata l "
     "ON l.id = d.lemma_id WHERE d.rowid IN (SELECT rowid FROM definitions_fts WHERE definitions_fts MATCH ?3) "
-    "AND (lower(d.definition) LIKE ?1 OR lower(d.examples) LIKE ?1 OR lower(d.synonyms) LIKE ?1) "
+    "AND (d.definition LIKE ?1 OR d.examples LIKE ?1 OR d.synonyms LIKE ?1) "
     "AND (?2 IS NULL OR ?2 = 'all' OR l.language = ?2) ORDER BY l.frequency_rank ASC, l.word ASC, l.id ASC LIMIT 60";
 
 // How many index matches the indexed path takes on; past this the query is common enough that
@@ -133,6 +137,8 @@ Result<std::vector<PredictionItem>> search_fulltext(const std::filesystem::path&
   auto lexicon = open_lexicon(db);
   if (!lexicon) return Err{lexicon.error()};
   if (!could_match_a_token(q)) return hits;
+  if (sqlite3_exec(lexicon.value().get(), "PRAGMA case_sensitive_like = OFF;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return Err{kDamagedPrefix + lexicon.value().error_text()};
   const std::string match = indexed_query(lexicon.value(), q);
   // Without the index the statement walks the articles by rank until it has its rows.
   if (match.empty()) lexicon.value().limit_work(kArticleScanWorkSteps);
