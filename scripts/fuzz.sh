@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh [--build DIR] [--ci] [SECONDS] [TARGET...]
 # By hand (default 600 s a target) new inputs are kept in DIR/fuzz-corpus/<target>/; with --ci
 # they go to a temporary folder. Fails on any crash, sanitizer report, input slower than 1 s
-# or memory above 2 GiB; the failing input is left in DIR/fuzz-artifacts/.
+# (or the limit in the target's own fuzz/<name>.args) or memory above 2 GiB; the failing input
+# is left in DIR/fuzz-artifacts/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-asan"
