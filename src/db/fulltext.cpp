@@ -27,15 +27,9 @@ bool is_token_char(UChar32 c) {
 // token character. A query with a blank, a digit, punctuation or a LIKE wildcard in it finds
 // nothing, however many articles its pattern would make the statement read.
 bool could_match_a_token(std::string_view q) {
-  const auto* p = reinterpret_cast<const uint8_t*>(q.data());
-  const auto n = static_cast<int32_t>(q.size());
-  int32_t i = 0;
-  while (i < n) {
-    UChar32 c;
-    U8_NEXT(p, i, n, c);
-    if (c < 0 || !is_token_char(c)) return false;
-  }
-  return true;
+  // A byte that is no UTF-8 decodes as U+FFFD, which is no token character either.
+  const std::u32string cps = unicode::decode(q);
+  return std::all_of(cps.begin(), cps.end(), [](char32_t c) { return is_token_char(static_cast<UChar32>(c)); });
 }
 
 bool token_matches(std::string_view token, std::string_view word) {
