@@ -6,11 +6,8 @@
 //
 // Commands that leave the process or the machine are never dispatched: ending the program,
 // applying an update, anything that downloads, opens a link, speaks, plays or records sound,
-// types into other programs or reads the clipboard. Nor is the full-text search: a text of two
-// letters that no definition holds (too short for its trigram index) reads every definition
-// of the lexicon, most of a second by design, which would trip the one-second limit. Nor a
-// prediction whose query begins with a LIKE wildcard ("_xz", "%xz"): its ranked prefix
-// branches then scan the whole lexicon, one to one and a half seconds, a known slow path.
+// types into other programs or reads the clipboard. Every lexicon command is, with inputs up
+// to 64 KiB (fuzz/router.args): each must answer within the run's time limit per input.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +26,6 @@
 #include "app/router.h"
 #include "core/blocking_pool.h"
 #include "core/call.h"
-#include "core/unicode.h"
 #include "platform/fake/fake_host.h"
 
 namespace {
@@ -52,7 +48,6 @@ const std::set<std::string_view> kNeverDispatched = {
     "stop_speech",
     "toggle_pause_speech",
     "insert_word_into_active_app",
-    "search_fulltext",
 };
 
 // Nothing the fuzzer dispatches may end the process; if something does, that is a finding.
@@ -84,15 +79,6 @@ std::filesystem::path private_folder() {
     std::abort();
   }
   return pattern;
-}
-
-bool query_begins_with_wildcard(std::string_view args) {
-  const auto doc = nlohmann::json::parse(args, nullptr, false);
-  if (!doc.is_object()) return false;
-  const auto query = doc.find("query");
-  if (query == doc.end() || !query->is_string()) return false;
-  const std::string_view q = unicode::trim(query->get_ref<const std::string&>());
-  return !q.empty() && (q.front() == '_' || q.front() == '%');
 }
 
 }  // namespace
@@ -138,7 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view name = rest.substr(0, eol);
   const std::string_view args = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
   if (kNeverDispatched.count(name)) return 0;
-  if (name == "predict_words" && query_begins_with_wildcard(args)) return 0;
 
   Call call;
   call.name = std::string(name);

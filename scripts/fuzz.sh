@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh [--build DIR] [--ci] [SECONDS] [TARGET...]
 # By hand (default 600 s a target) new inputs are kept in DIR/fuzz-corpus/<target>/; with --ci
 # they go to a temporary folder. Fails on any crash, sanitizer report, input slower than 1 s
-# or memory above 2 GiB; the failing input is left in DIR/fuzz-artifacts/.
+# (or the limit in the target's own fuzz/<name>.args) or memory above 2 GiB; the failing input
+# is left in DIR/fuzz-artifacts/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-asan"
@@ -47,11 +48,14 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   dict=()
   [ -f "$root/fuzz/${t%_fuzz}.dict" ] && dict=("-dict=$root/fuzz/${t%_fuzz}.dict")
+  # A target's own libFuzzer flags, one a line (such as a larger -max_len).
+  extra=()
+  [ -f "$root/fuzz/${t%_fuzz}.args" ] && mapfile -t extra < <(grep -v -e '^#' -e '^$' "$root/fuzz/${t%_fuzz}.args")
   log="$artifacts/$t.log"
   start=$(date +%s.%N)
   rc=0
   "$bin" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/$t-" "${dict[@]}" "$work" "$seeds" >"$log" 2>&1 || rc=$?
+    -artifact_prefix="$artifacts/$t-" "${dict[@]}" "${extra[@]}" "$work" "$seeds" >"$log" 2>&1 || rc=$?
   end=$(date +%s.%N)
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   awk -v t="$t" -v n="${runs:-?}" -v a="$start" -v b="$end" 'BEGIN { printf "%s: %s inndata på %.1f s\n", t, n, b - a }'

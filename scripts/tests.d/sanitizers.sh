@@ -2,7 +2,8 @@
 # The native suites once more, built with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ (the lexicon and the page are taken as the normal build made them), the display
 # tests on the DISPLAY that scripts/test.sh provides; then each fuzz target for a bounded time.
-# Fails on any failing test, sanitizer report, fuzz crash or fuzz input slower than 1 s.
+# Fails on any failing test, sanitizer report, fuzz crash or fuzz input slower than 1 s (the
+# router's: 3 s, see fuzz/router.args).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build-asan"

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "db/commands.h"
+#include "db/query_input.h"
 #include "desktop/commands.h"
 #include "exam/exam.h"
 #include "core/args.h"
@@ -102,12 +103,23 @@ std::optional<AppState> snapshot_of(SharedState& shared) {
   return copy;
 }
 
+// The lexicon's path, copied under the lock: lexicon queries run without holding it, so no
+// command that needs the state waits behind a search. Empty when the lock is broken.
+std::optional<std::filesystem::path> lexicon_path(SharedState& shared) {
+  std::optional<std::filesystem::path> path;
+  with_state(shared, [&](AppState& state) { path = state.seed_db_path; });
+  return path;
+}
+
 // A lexicon query: one required text argument, the optional language, the lexicon's path.
 template <class Query>
 Answer lexicon_query(Ctx& ctx, const char* key, Query query) {
   LUMORA_ARG(text, ctx.args.text(key));
   LUMORA_ARG(language, ctx.args.opt_text("language"));
-  return answer_with_state(ctx.state, [&](AppState& state) { return query(state.seed_db_path, text, language); });
+  const auto path = lexicon_path(ctx.state);
+  if (!path) return Answer::failure(kLockBrokenText);
+  if (auto bad = db::query_input_error(text)) return Answer::failure(*bad);
+  return reply(query(*path, text, language));
 }
 
 // The exam browser refresh: probe, store, and let a running exam browser switch exam
@@ -226,9 +238,10 @@ Answer cmd_start_dictation(Ctx& ctx) {
 Answer cmd_lookup_bilingual(Ctx& ctx) {
   LUMORA_ARG(query, ctx.args.text("query"));
   LUMORA_ARG(target_lang, ctx.args.text("targetLang"));
-  return answer_with_state(ctx.state, [&](AppState& state) {
-    return db::lookup_bilingual(state.seed_db_path, query, target_lang);
-  });
+  const auto path = lexicon_path(ctx.state);
+  if (!path) return Answer::failure(kLockBrokenText);
+  if (auto bad = db::query_input_error(query)) return Answer::failure(*bad);
+  return reply(db::lookup_bilingual(*path, query, target_lang));
 }
 
 Answer cmd_toggle_exam_mode(Ctx& ctx) {

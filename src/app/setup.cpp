@@ -10,11 +10,22 @@
 #include "app/windows.h"
 #include "stt/commands.h"
 #include "tts/commands.h"
+#include "tts/download.h"
+#include "tts/voices.h"
+#include "updater/check.h"
 #include "updater/commands.h"
+#include "updater/status.h"
 
 namespace lumora {
 
 namespace fs = std::filesystem;
+
+// Nothing downloads yet this early in the start, so every part file is a leftover: of a
+// voice, of the dictation model, or of an installer in the staging folder.
+static void remove_unfinished_downloads(const fs::path& data_dir, const fs::path& piper_dir) {
+  tts::remove_part_files({tts::voice_models_dir(), piper_dir / "models", data_dir / "stt"});
+  updater::remove_stale_parts(updater::staging_dir(data_dir));
+}
 
 SetupSteps default_setup_steps() {
   SetupSteps s;
@@ -22,6 +33,7 @@ SetupSteps default_setup_steps() {
   s.install_desktop_shortcut_once = install_desktop_shortcut_once;
   s.resolve_seed_db_path = db::resolve_seed_db_path;
   s.resolve_piper_dir = tts::resolve_piper_dir;
+  s.remove_unfinished_downloads = remove_unfinished_downloads;
   s.start_model_warm_up = tts::start_model_warm_up;
   s.exam_guard_pin = settings::exam_guard_pin;
   s.detect_safe_exam_browser = exam::detect_safe_exam_browser;
@@ -68,6 +80,7 @@ SharedState& setup_app(App& app, const SetupSteps& steps) {
   state.app_data_dir = data_dir;
   state.seed_db_path = steps.resolve_seed_db_path(resources);
   state.piper_dir = steps.resolve_piper_dir(resources);
+  steps.remove_unfinished_downloads(data_dir, state.piper_dir);
   steps.start_model_warm_up(state.piper_dir);
   state.exam = build_exam_state(steps);
   const bool seb_at_start = exam::build_exam_status(state.exam).seb_detected;

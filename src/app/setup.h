@@ -20,6 +20,9 @@ struct SetupSteps {
   std::function<void(const std::filesystem::path& data_dir)> install_desktop_shortcut_once;
   std::function<std::filesystem::path(const std::filesystem::path& resource_dir)> resolve_seed_db_path;
   std::function<std::filesystem::path(const std::filesystem::path& resource_dir)> resolve_piper_dir;
+  // Removes what downloads cut short by the end of an earlier run left behind.
+  std::function<void(const std::filesystem::path& data_dir, const std::filesystem::path& piper_dir)>
+      remove_unfinished_downloads;
   std::function<void(const std::filesystem::path& piper_dir)> start_model_warm_up;
   std::function<std::string()> exam_guard_pin;
   std::function<bool()> detect_safe_exam_browser;

@@ -1,7 +1,9 @@
 #include "db/fulltext.h"
 
+#include <sqlite3.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -21,14 +23,26 @@ bool is_token_char(UChar32 c) {
   return c >= 0xAA && unicode::is_alphabetic(static_cast<char32_t>(c));
 }
 
+// Whether some token could equal or begin with `q`: only when every character of it is a
+// token character. A query with a blank, a digit, punctuation or a LIKE wildcard in it finds
+// nothing, however many articles its pattern would make the statement read.
+bool could_match_a_token(std::string_view q) {
+  // A byte that is no UTF-8 decodes as U+FFFD, which is no token character either.
+  const std::u32string cps = unicode::decode(q);
+  return std::all_of(cps.begin(), cps.end(), [](char32_t c) { return is_token_char(static_cast<UChar32>(c)); });
+}
+
 bool token_matches(std::string_view token, std::string_view word) {
   return token == word || (word.size() > 3 && token.starts_with(word));
 }
 
+// "lower(x) LIKE p" with a lower-case pattern and case-sensitive LIKE, read on a connection
+// whose LIKE ignores case instead: both fold the ASCII letters only, so the rows are the same,
+// but no article is copied to be lowered.
 constexpr const char* kSearchSql =
     "SELECT l.word, l.language, l.word_class, d.definition, d.examples, d.synonyms FROM definitions d JOIN lemmata l "
-    "ON l.id = d.lemma_id WHERE (lower(d.definition) LIKE ?1 OR lower(d.examples) LIKE ?1 OR lower(d.synonyms) "
-    "LIKE ?1) AND (?2 IS NULL OR ?2 = 'all' OR l.language = ?2) ORDER BY l.frequency_rank ASC LIMIT 60";
+    "ON l.id = d.lemma_id WHERE (d.definition LIKE ?1 OR d.examples LIKE ?1 OR d.synonyms LIKE ?1) "
+    "AND (?2 IS NULL OR ?2 = 'all' OR l.language = ?2) ORDER BY l.frequency_rank ASC LIMIT 60";
 
 // The same rows through the lexicon's trigram index: the index names every article that holds
 // all trigrams of the query in any case (a superset of the LIKE matches), and the LIKE test
@@ -37,7 +51,7 @@ constexpr const char* kSearchSql =
 constexpr const char* kIndexedSearchSql =
     "SELECT l.word, l.language, l.word_class, d.definition, d.examples, d.synonyms FROM definitions d JOIN lemmata l "
     "ON l.id = d.lemma_id WHERE d.rowid IN (SELECT rowid FROM definitions_fts WHERE definitions_fts MATCH ?3) "
-    "AND (lower(d.definition) LIKE ?1 OR lower(d.examples) LIKE ?1 OR lower(d.synonyms) LIKE ?1) "
+    "AND (d.definition LIKE ?1 OR d.examples LIKE ?1 OR d.synonyms LIKE ?1) "
     "AND (?2 IS NULL OR ?2 = 'all' OR l.language = ?2) ORDER BY l.frequency_rank ASC, l.word ASC, l.id ASC LIMIT 60";
 
 // How many index matches the indexed path takes on; past this the query is common enough that
@@ -46,15 +60,22 @@ constexpr const char* kIndexProbeSql =
     "SELECT count(*) FROM (SELECT rowid FROM definitions_fts WHERE definitions_fts MATCH ?1 LIMIT 4000)";
 constexpr std::int64_t kIndexedMaxMatches = 4000;
 
-// The index query: every trigram of `q` as its own quoted term, all required. Empty when the
-// index cannot stand in for the pattern: fewer than three characters, or a "%" or "_" that
-// LIKE reads as a wildcard.
+// The most trigrams the index is asked for. Any subset of a query's trigrams names a superset
+// of the articles that hold it, which the LIKE test then narrows, so a long query costs the
+// index no more than a word of ten letters.
+constexpr std::size_t kMaxIndexTerms = 8;
+
+// The index query: trigrams of `q` (token characters only, so nothing LIKE reads as a
+// wildcard) as quoted terms, all required: every one of them, or kMaxIndexTerms spread over
+// the query from its first to its last. Empty for fewer than three characters.
 std::string trigram_query(std::string_view q) {
-  if (q.find('%') != std::string_view::npos || q.find('_') != std::string_view::npos) return {};
   const auto cps = unicode::decode(q);
   if (cps.size() < 3) return {};
+  const std::size_t trigrams = cps.size() - 2;
+  const std::size_t terms = std::min(trigrams, kMaxIndexTerms);
   std::string out;
-  for (std::size_t i = 0; i + 3 <= cps.size(); ++i) {
+  for (std::size_t k = 0; k < terms; ++k) {
+    const std::size_t i = terms == 1 ? 0 : k * (trigrams - 1) / (terms - 1);
     std::string term = unicode::encode(std::u32string_view(cps).substr(i, 3));
     if (!out.empty()) out += " AND ";
     out += '"';
@@ -109,7 +130,12 @@ Result<std::vector<PredictionItem>> search_fulltext(const std::filesystem::path&
 
   auto lexicon = open_lexicon(db);
   if (!lexicon) return Err{lexicon.error()};
+  if (!could_match_a_token(q)) return hits;
+  if (sqlite3_exec(lexicon.value().get(), "PRAGMA case_sensitive_like = OFF;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return Err{kDamagedPrefix + lexicon.value().error_text()};
   const std::string match = indexed_query(lexicon.value(), q);
+  // Without the index the statement walks the articles by rank until it has its rows.
+  if (match.empty()) lexicon.value().limit_work(kArticleScanWorkSteps);
   // A statement that cannot be prepared means a broken lexicon: say so rather than answer an
   // empty list, which the page would take as "no hits" instead of falling back.
   auto stmt = prepare(lexicon.value(), match.empty() ? kSearchSql : kIndexedSearchSql);

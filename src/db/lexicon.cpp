@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <mutex>
@@ -15,6 +17,10 @@
 namespace lumora::db {
 
 namespace fs = std::filesystem;
+
+// SQLite's virtual machine reports its progress every kProgressSteps steps; the budget is
+// counted in those reports.
+static constexpr int kProgressSteps = 1000;
 
 fs::path resolve_seed_db_path_from(const fs::path& resource_dir, const std::optional<fs::path>& exe_dir) {
   return paths::find_shipped(resource_dir, kSeedDbFileName, exe_dir, true);
@@ -30,9 +36,14 @@ Lexicon& Lexicon::operator=(Lexicon&& o) noexcept {
     db_ = o.db_;
     o.db_ = nullptr;
     damage_ = std::move(o.damage_);
+    work_left_ = std::move(o.work_left_);
   }
   return *this;
 }
+
+Lexicon::Lexicon(sqlite3* db) : db_(db), work_left_(std::make_unique<long>(kDefaultWorkSteps / kProgressSteps)) {}
+
+void Lexicon::limit_work(long steps) { *work_left_ = std::min(*work_left_, steps / kProgressSteps); }
 
 Lexicon::~Lexicon() {
   if (db_) sqlite3_close_v2(db_);
@@ -77,6 +88,14 @@ static void use_page_arena_once() {
   });
 }
 
+std::string missing_lexicon_text(const fs::path& path) {
+  return "Ordboka kan ikke åpnes: fant ikke ordboksfilen " + path.string() + ".";
+}
+
+std::string unreadable_lexicon_text(const fs::path& path) {
+  return "Ordboka kan ikke åpnes: ordboksfilen " + path.string() + " kan ikke leses.";
+}
+
 static constexpr const char* kTablesProbeSql =
     "SELECT 1 FROM lemmata, definitions, inflections, bilingual_entries LIMIT 0";
 
@@ -93,14 +112,18 @@ Result<Lexicon> open_lexicon(const fs::path& path) {
   // Only a regular file can be a lexicon: SQLite would wait for ever on a FIFO, and a
   // device or folder can only fail later with a less telling message.
   struct stat st {};
-  if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Err{kNotARegularFile};
+  if (::stat(native.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return Err{missing_lexicon_text(path)};
+    return Err{unreadable_lexicon_text(path)};
+  }
+  if (!S_ISREG(st.st_mode)) return Err{kNotARegularFile};
 
   use_page_arena_once();
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(native.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
   Lexicon lex(raw);
-  if (rc != SQLITE_OK) return Err{lex.error_text()};
+  if (rc != SQLITE_OK) return Err{unreadable_lexicon_text(path)};
   const char* pragmas =
       "PRAGMA query_only = ON;"
       "PRAGMA temp_store = MEMORY;"
@@ -112,6 +135,8 @@ Result<Lexicon> open_lexicon(const fs::path& path) {
   // the word.
   if (sqlite3_exec(raw, pragmas, nullptr, nullptr, nullptr) != SQLITE_OK) return Err{kDamagedPrefix + lex.error_text()};
   if (auto probe = prepare(lex, kTablesProbeSql); !probe) return Err{kDamagedPrefix + probe.error()};
+  sqlite3_progress_handler(
+      raw, kProgressSteps, [](void* left) { return --*static_cast<long*>(left) < 0 ? 1 : 0; }, lex.work_left_.get());
   // Reading pages through a memory map spares a fresh connection the copy of every page it
   // touches; a build without memory mapping ignores this, so its result is not checked.
   return lex;
@@ -144,6 +169,7 @@ Statement::Step Statement::step() {
   switch (sqlite3_step(stmt_)) {
     case SQLITE_ROW: return Step::Row;
     case SQLITE_DONE: return Step::Done;
+    case SQLITE_INTERRUPT: return Step::Done;  // the command's work budget is spent: no damage
     default:
       if (damage_ && !*damage_) *damage_ = kDamagedPrefix + std::string(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
       return Step::Error;

@@ -37,8 +37,10 @@ class Statement;
 // An open lexicon connection; closes itself.
 class Lexicon {
  public:
-  explicit Lexicon(sqlite3* db) : db_(db) {}
-  Lexicon(Lexicon&& o) noexcept : db_(o.db_), damage_(std::move(o.damage_)) { o.db_ = nullptr; }
+  explicit Lexicon(sqlite3* db);
+  Lexicon(Lexicon&& o) noexcept : db_(o.db_), damage_(std::move(o.damage_)), work_left_(std::move(o.work_left_)) {
+    o.db_ = nullptr;
+  }
   Lexicon& operator=(Lexicon&& o) noexcept;
   Lexicon(const Lexicon&) = delete;
   Lexicon& operator=(const Lexicon&) = delete;
@@ -46,6 +48,8 @@ class Lexicon {
   sqlite3* get() const { return db_; }
   // SQLite's message for the last failure on this connection.
   std::string error_text() const;
+  // Lowers what is left of the command's work budget to `steps` of SQLite's virtual machine.
+  void limit_work(long steps);
   // The first failed step of any statement prepared on this connection, as the command's
   // error text (kDamagedPrefix and SQLite's message); none while every step gave a row or
   // the end of the rows.
@@ -56,14 +60,34 @@ class Lexicon {
   sqlite3* db_ = nullptr;
   // On the heap so that statements keep pointing at it when the connection is moved.
   std::unique_ptr<std::optional<std::string>> damage_ = std::make_unique<std::optional<std::string>>();
+  // What is left of the command's work budget; its statements stop, as if at their last row,
+  // once it is spent (open_lexicon).
+  std::unique_ptr<long> work_left_;
+  friend Result<Lexicon> open_lexicon(const std::filesystem::path& path);
 };
+
+// The work one command's statements may do together, in steps of SQLite's virtual machine.
+// Past it a command's statements stop, as if at their last row, with the rows found by then,
+// so no command holds the command thread for long whatever it is given. The heaviest ordinary
+// prediction (a single common letter) takes under five million. A pattern that no index can
+// serve would read the whole lexicon, over twenty million steps and a second or more, so the
+// commands that run one set a lower limit: a prediction with a typed wildcard (the heaviest
+// that still finds something, such as "s%le", takes under four million), and a full-text
+// search walking the articles (two letters that few articles hold as a word).
+inline constexpr long kDefaultWorkSteps = 16'000'000;
+inline constexpr long kWildcardWorkSteps = 4'000'000;
+inline constexpr long kArticleScanWorkSteps = 2'000'000;
 
 // The answer when something other than a regular file lies where the lexicon should be.
 inline constexpr const char* kNotARegularFile = "Ordboka kan ikke åpnes: ordboksfilen er ikke en vanlig fil.";
 
-// Read-only, no create (a missing file fails with SQLite's "unable to open database file"),
-// query-only, temp store in memory, 16,000 KiB cache, case-sensitive LIKE. A file that is no
-// database or lacks one of the four tables fails with kDamagedPrefix and SQLite's message.
+// The answers when the lexicon file is missing, or there but cannot be opened; both name it.
+std::string missing_lexicon_text(const std::filesystem::path& path);
+std::string unreadable_lexicon_text(const std::filesystem::path& path);
+
+// Read-only, no create (a missing file fails with missing_lexicon_text), query-only, temp
+// store in memory, 16,000 KiB cache, case-sensitive LIKE. A file that is no database or lacks
+// one of the four tables fails with kDamagedPrefix and SQLite's message.
 Result<Lexicon> open_lexicon(const std::filesystem::path& path);
 
 // A prepared statement; finalises itself. Column readers demand the stored type.
@@ -88,6 +112,7 @@ class Statement {
 
   enum class Step { Row, Done, Error };
   // An error is also recorded on the connection the statement came from (Lexicon::damage).
+  // A statement stopped by the spent work budget is Done.
   Step step();
 
   // Only a TEXT value reads as text; NULL and other storage classes give none.

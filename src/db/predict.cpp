@@ -178,6 +178,8 @@ Result<std::vector<PredictionItem>> predict_words(const std::filesystem::path& d
 
   auto opened = open_lexicon(db);
   if (!opened.ok()) return Err{opened.error()};
+  // A typed wildcard can make the ranked prefix branches walk every headword.
+  if (t.find_first_of("%_") != std::string::npos) opened.value().limit_work(kWildcardWorkSteps);
   const Lexicon& lex = opened.value();
 
   const std::vector<std::string> keys = spellcheck::phonetic_variants(t);

@@ -114,7 +114,9 @@ ExamStatus build_exam_status(const ExamState& exam) {
   s.seb_detected = exam.seb_detected;
   s.manual_lock = exam.manual_lock;
   s.active = exam.seb_detected || exam.manual_lock;
-  s.network_terminated = s.active;
+  // Only the exam browser refuses the network features; exam mode alone refuses none, so it
+  // makes no such claim.
+  s.network_terminated = exam.seb_detected;
   s.status_label = exam.seb_detected ? kSebLabel : exam.manual_lock ? kManualLockLabel : kEverydayLabel;
   return s;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,13 @@ std::filesystem::path spelling_index_path(const std::filesystem::path& lexicon);
 
 // Writes the trie of every headword of `db` (lower-cased `word` of `lemmata`, with the ids of
 // the rows that spell it and their best rank) to `out`, through a temporary file that is moved
-// into place. False with `error` set when the lexicon cannot be read or the file not written.
+// into place, and stamps `db` with the trie's stamp (its user_version) so that the trie is
+// known to belong to it. False with `error` set when the lexicon cannot be read or stamped or
+// the file not written.
 bool write_spelling_index(sqlite3* db, const std::filesystem::path& out, std::string& error);
+
+// The stamp a lexicon file carries (its user_version); none when it is no SQLite file.
+std::optional<std::uint32_t> lexicon_stamp(const std::filesystem::path& lexicon);
 
 struct SpellingHit {
   std::uint32_t distance = 0;  // unit-cost optimal-string-alignment distance
@@ -29,16 +35,25 @@ struct SpellingHit {
   std::vector<std::int64_t> ids;  // the lemma rows that spell the word
 };
 
-// A mapped side file. Reading is bounds-checked, so a damaged file gives fewer hits, never a
-// read outside the mapping.
+class SpellingIndex;
+
+struct OpenedIndex {
+  std::unique_ptr<SpellingIndex> index;
+  std::string problem;  // why there is none, to follow the file's name ("finnes ikke")
+};
+
+// A mapped side file. Its header is checked at open; every offset is bounds-checked and the
+// walk follows only edges in the file's own order to a bounded depth, so a damaged file gives
+// fewer hits, never a read outside the mapping nor a walk without end.
 class SpellingIndex {
  public:
   ~SpellingIndex();
   SpellingIndex(const SpellingIndex&) = delete;
   SpellingIndex& operator=(const SpellingIndex&) = delete;
 
-  // Maps `path`; nullptr when it is missing or not a trie file.
-  static std::unique_ptr<SpellingIndex> open(const std::filesystem::path& path);
+  // Maps `path` if it is a regular file holding a trie of this format whose stamp is
+  // `lexicon_stamp` (any stamp when none is given).
+  static OpenedIndex open(const std::filesystem::path& path, std::optional<std::uint32_t> lexicon_stamp);
 
   // The words within `bound` edits of `query` (lower-case), nearest first, then most frequent,
   // at most `cap` words.
@@ -60,8 +75,9 @@ class SpellingIndex {
   friend struct TrieWalk;
 };
 
-// The process's mapping of the side file beside `lexicon`, mapped on first use and kept; nullptr
-// while the file is missing (looked for again on a later call).
+// The process's mapping of the side file beside `lexicon`, mapped on first use and kept;
+// nullptr when it is missing or refused, which is logged once on standard error and then
+// holds for the rest of the process.
 const SpellingIndex* shared_spelling_index(const std::filesystem::path& lexicon);
 
 // The branch's adaptive bound: no branch under 3 letters; 1 edit for 3-4 letters; from 5

@@ -25,6 +25,8 @@ namespace {
 constexpr std::chrono::seconds kModelDownloadTime{120};
 // The base model in q5_0 form is about 60 MB; anything under a MiB is an error page.
 constexpr std::size_t kMinModelBytes = 1 << 20;
+// The setting may name a larger model than the base one, but not one that fills the disk.
+constexpr std::uintmax_t kMaxModelBytes = std::uintmax_t{256} << 20;
 constexpr std::size_t kMinRecordingBytes = 513;
 constexpr int kLoudSample = 251;
 
@@ -248,7 +250,7 @@ bool ensure_dictation_model(const fs::path& model, bool seb_detected) {
 void download_dictation_model(const fs::path& model) {
   try {
     const std::string url(unicode::trim(settings::get_or(kModelUrlSetting, kModelUrlDefault)));
-    (void)tts::download_checked(url, model, kModelDownloadTime, {kMinModelBytes, tts::looks_like_ggml});
+    (void)tts::download_checked(url, model, kModelDownloadTime, {kMinModelBytes, kMaxModelBytes, tts::looks_like_ggml});
   } catch (...) {
     // The model stays missing; the next start tries again.
   }

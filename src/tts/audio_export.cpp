@@ -53,17 +53,25 @@ std::uint64_t seconds_now() {
   return s < 0 ? 0 : static_cast<std::uint64_t>(s);
 }
 
-// A fresh engine run into `raw`, then its stereo form; false when there is no stereo file.
+// A fresh run of the voice that speaking would use into `raw`, then its stereo form: the
+// engine when its program and the language's model are there and it makes the file, else the
+// system voice. False when there is no stereo file.
 bool synthesise(const std::string& cleaned, float rate, const std::optional<std::string>& lang,
                 const fs::path& piper_dir, const fs::path& raw, const fs::path& stereo) {
+  const std::string code = unicode::to_lower(unicode::trim(lang.value_or("no")));
   const fs::path engine = piper_executable(piper_dir);
-  const fs::path model = voice_model_path(piper_dir, unicode::to_lower(unicode::trim(lang.value_or("no"))));
-  if (size_of(engine) == 0 || !fs::exists(model)) return false;
+  const fs::path model = voice_model_path(piper_dir, code);
   remove_quietly(raw);
   // Runs on a pool worker, so the engine may take as long as it needs.
-  auto run = system_process_runner().run(piper_process_spec(engine, model, cleaned, rate, raw));
-  if (!run) return false;
-  const bool made = fs::exists(raw) && write_stereo_wav(raw, stereo, kFreshLeadInMs);
+  bool made = !piper_dir.empty() && size_of(engine) > 0 && fs::exists(model) &&
+              system_process_runner().run(piper_process_spec(engine, model, cleaned, rate, raw)) &&
+              size_of(raw) > 0;
+  if (!made) {
+    remove_quietly(raw);
+    auto run = system_process_runner().run(system_voice_process_spec(cleaned, rate, code, raw));
+    made = run && run.value().success() && size_of(raw) > 0;
+  }
+  made = made && write_stereo_wav(raw, stereo, kFreshLeadInMs);
   remove_quietly(raw);
   return made;
 }
@@ -121,22 +129,26 @@ bool write_stereo_wav(const fs::path& source, const fs::path& target, unsigned l
 
 Result<std::string> export_speech(const std::string& text, float rate, const std::optional<std::string>& lang,
                                   const fs::path& piper_dir) {
-  std::string source = get_last_spoken_text();
-  if (source.empty()) source = std::string(unicode::trim(text));
-  const std::string cleaned = clean_text_for_speech(source);
+  // The text asked for; without one, the text last read aloud.
+  const std::string given(unicode::trim(text));
+  const std::string last = get_last_spoken_text();
+  const std::string cleaned = clean_text_for_speech(given.empty() ? last : given);
   if (unicode::trim(cleaned).empty()) return Err{kNothingToSave};
+  // The last utterance's audio serves only for the text it was made of.
+  const bool of_last_utterance = given.empty() || cleaned == clean_text_for_speech(last);
 
   auto temp = speech_temp_dir();
   if (!temp) return Err{kCannotMakeAudio};
   const fs::path downloads = paths::downloads_dir();
   const std::string t = std::to_string(seconds_now());
-  const fs::path last = temp.value() / kLastWavName;
+  const fs::path last_wav = temp.value() / kLastWavName;
   const fs::path raw = temp.value() / ("lumora_export_" + t + ".wav");
   const fs::path stereo = temp.value() / ("lumora_export_stereo_" + t + ".wav");
   const std::string m4a_name = "Lumora-Opplesning-" + t + ".m4a";
   const std::string wav_name = "Lumora-Opplesning-" + t + ".wav";
 
-  bool have_stereo = size_of(last) >= kMinReusableWav && write_stereo_wav(last, stereo, kReuseLeadInMs);
+  bool have_stereo = of_last_utterance && size_of(last_wav) >= kMinReusableWav &&
+                     write_stereo_wav(last_wav, stereo, kReuseLeadInMs);
   if (!have_stereo) have_stereo = synthesise(cleaned, rate, lang, piper_dir, raw, stereo);
 
   std::string result;

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.h"
 
@@ -16,9 +18,11 @@ namespace lumora::tts {
 enum class DownloadOutcome { kDone, kCannotStart, kFailed };
 
 struct DownloadCheck {
-  std::size_t min_bytes = 1;
-  // Looks at the file's first MiB (all of a small file); false rejects it.
-  std::function<bool(std::string_view)> accept;
+  std::uintmax_t min_bytes = 1;
+  // The transfer is given up as soon as it passes this.
+  std::uintmax_t max_bytes = 0;
+  // Looks at the file's first MiB (all of a small file) and its whole size; false rejects it.
+  std::function<bool(std::string_view head, std::uintmax_t size)> accept;
 };
 
 // The file a download writes before it is checked.
@@ -32,9 +36,17 @@ DownloadOutcome download_checked(const std::string& url, const std::filesystem::
                                  std::chrono::seconds max_time, const DownloadCheck& check,
                                  std::string* error = nullptr);
 
+// Removes what a program ending mid-download left in these folders: part files (".part") and
+// configurations still waiting for their model (".new").
+void remove_part_files(const std::vector<std::filesystem::path>& folders);
+
 // Format checks of the downloaded files.
-bool looks_like_onnx(std::string_view bytes);   // protobuf ModelProto: field 1 (ir_version) first
-bool looks_like_ggml(std::string_view bytes);   // the GGML magic 0x67676d6c, little-endian
-bool looks_like_json_object(std::string_view bytes);
+// An ONNX model: a protobuf ModelProto whose fields up to the graph are ONNX's own, whose
+// graph fits in the file and starts with graph fields, the first node naming its operator.
+bool looks_like_onnx(std::string_view head, std::uintmax_t size);
+bool looks_like_ggml(std::string_view head, std::uintmax_t size);  // the GGML magic 0x67676d6c, little-endian
+// A voice configuration: a JSON object with what the engine needs to speak with the model:
+// the sample rate, the phoneme ids and, for espeak phonemes, the espeak voice.
+bool looks_like_voice_config(std::string_view head, std::uintmax_t size);
 
 }  // namespace lumora::tts

@@ -108,14 +108,7 @@ Status speak_with_system_voice(const std::string& cleaned, float rate, const std
   std::error_code ec;
   fs::remove(out, ec);
 
-  char wpm[16];
-  auto w = std::to_chars(wpm, wpm + sizeof wpm, espeak_words_per_minute(system_voice_rate(rate)));
-  ProcessSpec desc;
-  desc.argv = {"espeak-ng", "-v", std::string(system_voice_for(lang)), "-s", std::string(wpm, w.ptr),
-               "-b", "1", "-w", out.string(), "--stdin"};
-  desc.stdin_data = replace_all(cleaned, " / ", ", ");
-  desc.timeout = kSystemVoiceTimeLimit;
-  auto run = system_process_runner().run(desc);
+  auto run = system_process_runner().run(system_voice_process_spec(cleaned, rate, lang, out));
   if (!run) {
     clear_active_if_current(generation);
     return Err{kFallbackStartError + run.error()};
@@ -150,6 +143,18 @@ ProcessSpec piper_process_spec(const fs::path& engine, const fs::path& model, co
   desc.env["LD_LIBRARY_PATH"] = engine_dir.string();
   if (const char* path = std::getenv("PATH")) desc.env["PATH"] = engine_dir.string() + ":" + path;
   desc.stdin_data = prepare_piper_text(cleaned);
+  return desc;
+}
+
+ProcessSpec system_voice_process_spec(const std::string& cleaned, float rate, const std::string& lang,
+                                      const fs::path& out) {
+  char wpm[16];
+  auto w = std::to_chars(wpm, wpm + sizeof wpm, espeak_words_per_minute(system_voice_rate(rate)));
+  ProcessSpec desc;
+  desc.argv = {"espeak-ng", "-v", std::string(system_voice_for(lang)), "-s", std::string(wpm, w.ptr),
+               "-b", "1", "-w", out.string(), "--stdin"};
+  desc.stdin_data = replace_all(cleaned, " / ", ", ");
+  desc.timeout = kSystemVoiceTimeLimit;
   return desc;
 }
 

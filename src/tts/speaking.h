@@ -34,6 +34,11 @@ std::size_t count_words(std::string_view text);
 ProcessSpec piper_process_spec(const std::filesystem::path& engine, const std::filesystem::path& model,
                                const std::string& cleaned, float rate, const std::filesystem::path& out);
 
+// The system voice's run: espeak-ng reads the text from standard input (so no text can
+// become an option) and writes `out`; at most a minute.
+ProcessSpec system_voice_process_spec(const std::string& cleaned, float rate, const std::string& lang,
+                                      const std::filesystem::path& out);
+
 // The engine program inside the speech engine folder.
 std::filesystem::path piper_executable(const std::filesystem::path& piper_dir);
 

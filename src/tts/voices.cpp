@@ -64,8 +64,16 @@ constexpr const char* kModelFailed = "Nedlasting av nevral ONNX-stemme ble avbru
 
 constexpr std::chrono::seconds kConfigTime{60};
 constexpr std::chrono::seconds kModelTime{180};
-// Below this a "model" is an error page or a cut-off transfer; the smallest voice is ~28 MB.
-constexpr std::size_t kMinModelBytes = 1 << 20;
+// A configuration is a few kilobytes of JSON, a little more with many speakers.
+constexpr std::uintmax_t kMaxConfigBytes = 1 << 20;
+constexpr std::uintmax_t kMiB = 1 << 20;
+
+// A model must be between half and one and a half times the size the table gives: far
+// smaller is an error page or a cut-off transfer, far larger is no voice of that row.
+DownloadCheck model_check(const VoicePackEntry& row) {
+  const std::uintmax_t nominal = std::uintmax_t{row.size_mb} * kMiB;
+  return {nominal / 2, nominal + nominal / 2, looks_like_onnx};
+}
 
 struct InProgress {
   std::mutex mutex;
@@ -155,12 +163,13 @@ Result<std::vector<VoicePack>> download_voice_pack(const fs::path& piper_dir, co
   fresh_config += ".new";
   std::error_code ec;
   std::string why;
-  switch (download_checked(model_url + ".json", fresh_config, kConfigTime, {2, looks_like_json_object}, &why)) {
+  switch (download_checked(model_url + ".json", fresh_config, kConfigTime, {2, kMaxConfigBytes, looks_like_voice_config},
+                           &why)) {
     case DownloadOutcome::kCannotStart: return Err{kStartFailed + why};
     case DownloadOutcome::kFailed: return Err{kConfigFailed};
     case DownloadOutcome::kDone: break;
   }
-  const DownloadOutcome model = download_checked(model_url, target, kModelTime, {kMinModelBytes, looks_like_onnx}, &why);
+  const DownloadOutcome model = download_checked(model_url, target, kModelTime, model_check(*row), &why);
   if (model != DownloadOutcome::kDone) {
     fs::remove(fresh_config, ec);
     return Err{model == DownloadOutcome::kCannotStart ? kModelStartFailed + why : std::string(kModelFailed)};

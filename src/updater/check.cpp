@@ -57,15 +57,6 @@ bool write_file_atomically(const fs::path& target, std::string_view content) {
   return !ec;
 }
 
-// Parts left by a program that ended in the middle of a download.
-void remove_stale_parts(const fs::path& dir) {
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind('.', 0) == 0 && name.find(".part-") != std::string::npos) remove_quietly(e.path());
-  }
-}
-
 struct StageFailure {
   std::string reason;
   bool link_rejected = true;  // false: the link is fine, only the download failed
@@ -84,7 +75,7 @@ std::optional<StageFailure> stage_installer(const UpdaterConfig& config, Fetcher
   if (!part) return StageFailure{staging_failed_text(version), false};
   std::optional<StageFailure> failure;
   bool staged = false;
-  if (!fetcher.download_file(link, *part, kInstallerMaxTime)) {
+  if (!fetcher.download_file(link, *part, kInstallerMaxTime, kInstallerMaxBytes)) {
     failure = StageFailure{download_failed_text(version), false};
   } else {
     auto sig_text = fetcher.fetch_text(signature_url(link), kSignatureMaxTime, kSignatureMaxBytes);
@@ -112,6 +103,14 @@ std::optional<StageFailure> stage_installer(const UpdaterConfig& config, Fetcher
 }
 
 }  // namespace
+
+void remove_stale_parts(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind('.', 0) == 0 && name.find(".part-") != std::string::npos) remove_quietly(e.path());
+  }
+}
 
 std::string signature_url(std::string_view link) {
   const auto cut = link.find_first_of("?#");

@@ -37,6 +37,12 @@ UpdaterConfig config_from_settings() {
   }
   c.net.allow_loopback = text_setting(kTestLoopbackSetting) == std::optional<std::string>("1");
   c.net.ca_file = text_setting(kTestCaFileSetting);
+  if (auto slow = text_setting(kTestLowSpeedSetting)) {
+    int seconds = 0;
+    const auto [end, ec] = std::from_chars(slow->data(), slow->data() + slow->size(), seconds);
+    if (ec == std::errc() && end == slow->data() + slow->size() && seconds > 0)
+      c.net.low_speed_time = std::chrono::seconds(seconds);
+  }
   return c;
 }
 

@@ -19,6 +19,8 @@ inline constexpr const char* kTestPublicKeySetting = "update_test_public_key";
 // Test setting: the supervisor's clock runs this many times faster (1 to 1000), so the
 // end-to-end test sees a check and an idle update within seconds.
 inline constexpr const char* kTestTimeScaleSetting = "update_test_time_scale";
+// Test setting: seconds of a too slow transfer before it is given up (instead of 30).
+inline constexpr const char* kTestLowSpeedSetting = "update_test_low_speed_seconds";
 
 struct UpdaterConfig {
   std::optional<std::string> feed_url;           // UPDATE_FEED_URL; none: no check at all

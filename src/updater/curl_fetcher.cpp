@@ -50,11 +50,13 @@ void global_init() {
 // Where a hop's body goes; emptied again when the hop turns out to be a redirect.
 struct Sink {
   std::string* text = nullptr;
-  std::size_t max_bytes = 0;
+  std::uintmax_t max_bytes = 0;
+  std::uintmax_t written = 0;
   int fd = -1;
   bool failed = false;
 
   bool reset() {
+    written = 0;
     if (text) text->clear();
     if (fd >= 0) return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0;
     return true;
@@ -64,11 +66,12 @@ struct Sink {
 size_t write_cb(char* data, size_t size, size_t n, void* user) {
   auto* sink = static_cast<Sink*>(user);
   const size_t len = size * n;
+  if (sink->written + len > sink->max_bytes) {
+    sink->failed = true;
+    return 0;
+  }
+  sink->written += len;
   if (sink->text) {
-    if (sink->text->size() + len > sink->max_bytes) {
-      sink->failed = true;
-      return 0;
-    }
     sink->text->append(data, len);
     return len;
   }
@@ -99,9 +102,10 @@ class CurlFetcher final : public Fetcher {
     return body;
   }
 
-  Status download_file(const std::string& url, const std::filesystem::path& dest,
-                       std::chrono::seconds max_time) override {
+  Status download_file(const std::string& url, const std::filesystem::path& dest, std::chrono::seconds max_time,
+                       std::uintmax_t max_bytes) override {
     Sink sink;
+    sink.max_bytes = max_bytes;
     sink.fd = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (sink.fd < 0) return Err{std::strerror(errno)};
     auto st = transfer(url, max_time, sink);
@@ -127,6 +131,11 @@ class CurlFetcher final : public Fetcher {
       curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // every hop is checked here instead
       curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+      curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, policy_.low_speed_bytes);
+      curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(policy_.low_speed_time.count()));
+      // A body announced as too large is refused before any of it arrives; the sink stops one
+      // that grows past the ceiling unannounced.
+      curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.max_bytes));
       curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
       curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
       if (policy_.ca_file) curl_easy_setopt(h, CURLOPT_CAINFO, policy_.ca_file->c_str());

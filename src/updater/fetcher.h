@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +20,10 @@ struct NetPolicy {
   bool allow_loopback = false;
   // Test setting: trust this CA file instead of the system's.
   std::optional<std::string> ca_file;
+  // A transfer slower than low_speed_bytes a second for this long is given up, so a host that
+  // hardly sends holds nothing for the whole time limit.
+  std::chrono::seconds low_speed_time{30};
+  long low_speed_bytes = 1024;
 };
 
 // https anywhere; http only to the loopback address and only when the policy allows it.
@@ -30,9 +35,10 @@ class Fetcher {
   // The body of a successful (2xx) answer, at most max_bytes long.
   virtual Result<std::string> fetch_text(const std::string& url, std::chrono::seconds max_time,
                                          std::size_t max_bytes) = 0;
-  // Writes the body into `dest` (created or emptied). On failure `dest` may hold a part.
+  // Writes the body into `dest` (created or emptied), failing as soon as it would pass
+  // max_bytes. On failure `dest` may hold a part.
   virtual Status download_file(const std::string& url, const std::filesystem::path& dest,
-                               std::chrono::seconds max_time) = 0;
+                               std::chrono::seconds max_time, std::uintmax_t max_bytes) = 0;
 };
 
 // libcurl, following at most 10 redirects, each checked by url_allowed.

@@ -212,7 +212,8 @@ TEST_F(RouterTest, SubsystemOneBodies) {
   auto exam = nlohmann::json::parse(call("get_exam_status")->answer.json);
   EXPECT_EQ(exam["active"], true);  // exam mode is on at every start
   EXPECT_EQ(exam["manualLock"], true);
-  EXPECT_EQ(exam["networkTerminated"], true);
+  // Exam mode alone refuses no network feature, so the status does not claim it.
+  EXPECT_EQ(exam["networkTerminated"], false);
 }
 
 TEST_F(RouterTest, HideWindowFromThePopupLeavesTheMainFlagAlone) {

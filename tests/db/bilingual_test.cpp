@@ -147,7 +147,7 @@ TEST(LookupBilingual, FailsWithSqliteTextOnABrokenLexicon) {
   testing::TempDir empty;
   auto missing = lookup_bilingual(empty.path() / "lumora_seed.db", "hus", "all");
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), "unable to open database file");
+  EXPECT_EQ(missing.error(), missing_lexicon_text(empty.path() / "lumora_seed.db"));
 }
 
 }  // namespace

@@ -92,11 +92,20 @@ TEST(SearchFulltext, OneByteQueryNeverTouchesTheLexicon) {
   EXPECT_TRUE(r.value().empty());
 }
 
+// A NUL ends the index's query text; such a query is no sign of a damaged lexicon.
+TEST(SearchFulltext, ANulInTheQueryIsNoDamage) {
+  for (const std::string q : {std::string("ski\0fjell", 9), std::string("fj\0", 3), std::string("\0\0\0\0", 4)}) {
+    auto r = search_fulltext(lexicon().path(), q, std::nullopt);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_TRUE(r.value().empty());
+  }
+}
+
 TEST(SearchFulltext, ReportsAMissingOrBrokenLexicon) {
   testing::TempDir empty;
   auto missing = search_fulltext(empty.path() / "lumora_seed.db", "ski", std::nullopt);
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), "unable to open database file");
+  EXPECT_EQ(missing.error(), missing_lexicon_text(empty.path() / "lumora_seed.db"));
 
   FixtureLexicon fx("");
   testing::exec_sql(fx.path(), "DROP TABLE definitions;");

@@ -83,7 +83,7 @@ TEST(LexiconDamage, EveryCommandAnswersAClearError) {
 
   const std::string damaged = kDamagedPrefix;
   const Damage cases[] = {
-      {"missing", [](const fs::path&, const fs::path&) {}, "unable to open database file"},
+      {"missing", [](const fs::path&, const fs::path&) {}, ""},  // the file named in the answer
       {"empty", [](const fs::path&, const fs::path& at) { write_bytes(at, ""); },
        damaged + "no such table: lemmata"},
       {"truncated",
@@ -118,7 +118,9 @@ TEST(LexiconDamage, EveryCommandAnswersAClearError) {
       SCOPED_TRACE(std::string(d.name) + " / " + c.name);
       auto r = c.run(at);
       ASSERT_FALSE(r.ok()) << "answered as if the dictionary were sound";
-      if (d.error.ends_with(": ")) {
+      if (d.error.empty()) {
+        EXPECT_EQ(r.error(), missing_lexicon_text(at));
+      } else if (d.error.ends_with(": ")) {
         EXPECT_TRUE(r.error().starts_with(d.error)) << r.error();
         EXPECT_GT(r.error().size(), d.error.size()) << "SQLite's message follows";
       } else {

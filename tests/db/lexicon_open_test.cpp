@@ -64,14 +64,16 @@ TEST(ResolveSeedDbPath, FolderCountsAsExisting) {
   EXPECT_EQ(resolve_seed_db_path_from(tmp.path(), std::nullopt), tmp.path() / "lumora_seed.db");
 }
 
-TEST(OpenLexicon, MissingFileFailsAndCreatesNothing) {
+TEST(OpenLexicon, AMissingFileIsNamedInNorwegianAndNothingIsCreated) {
   TempDir tmp;
   const fs::path p = tmp.path() / "resources" / "lumora_seed.db";
   fs::create_directories(p.parent_path());
-  auto lex = open_lexicon(p);
-  ASSERT_FALSE(lex.ok());
-  EXPECT_EQ(lex.error(), "unable to open database file");
-  EXPECT_FALSE(fs::exists(p));
+  for (const fs::path& missing : {p, tmp.path() / "no-folder" / "lumora_seed.db"}) {
+    auto lex = open_lexicon(missing);
+    ASSERT_FALSE(lex.ok());
+    EXPECT_EQ(lex.error(), "Ordboka kan ikke åpnes: fant ikke ordboksfilen " + missing.string() + ".");
+    EXPECT_FALSE(fs::exists(missing));
+  }
 }
 
 TEST(OpenLexicon, RefusesAnythingButARegularFileAtOnce) {

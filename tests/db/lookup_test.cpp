@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db/commands.h"
+#include "db/lexicon.h"
 #include "fixtures/lexicon_fixture.h"
 #include "lexicon_damage.h"
 #include "core/json_writer.h"
@@ -177,7 +178,7 @@ TEST(LookupWord, ReportsOnlyFailuresAfterTheHeadwordIsPicked) {
   testing::TempDir empty;
   auto missing = lookup_word(empty.path() / "lumora_seed.db", "hus", std::nullopt);
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), "unable to open database file");
+  EXPECT_EQ(missing.error(), missing_lexicon_text(empty.path() / "lumora_seed.db"));
 
   // A pick that cannot be prepared (the inflections lack their normal form) fails quietly,
   // and compound analysis answers (nothing here).

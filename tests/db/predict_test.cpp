@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "db/commands.h"
+#include "db/lexicon.h"
 #include "fixtures/lexicon_fixture.h"
 #include "core/process.h"
 
@@ -40,7 +41,7 @@ TEST(PredictWords, MissingOrEmptyLexiconFailsWithSqliteText) {
   TempDir tmp;
   auto missing = predict_words(tmp.path() / "lumora_seed.db", "bil", std::nullopt);
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), "unable to open database file");
+  EXPECT_EQ(missing.error(), lumora::db::missing_lexicon_text(tmp.path() / "lumora_seed.db"));
 
   FixtureLexicon bare("CREATE TABLE other (x);", FixtureLexicon::Schema::Bare);
   auto empty = predict_words(bare.path(), "bil", std::nullopt);
@@ -251,7 +252,8 @@ TEST(PredictWords, AnswersThroughTheRouter) {
   desc.cwd = empty.path();
   auto missing = lumora::system_process_runner().run(desc);
   ASSERT_TRUE(missing.ok());
-  EXPECT_EQ(missing.value().out, "err \"unable to open database file\"\n");
+  EXPECT_EQ(missing.value().out, "err \"" + lumora::db::missing_lexicon_text(empty.path() / "resources" / "lumora_seed.db") +
+                                    "\"\n");
   EXPECT_FALSE(std::filesystem::exists(empty.path() / "resources" / "lumora_seed.db"));
 }
 

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+#include <tuple>
 
 #include "db/commands.h"
 #include "fixtures/lexicon_fixture.h"
@@ -136,8 +145,9 @@ TEST(SpellingBranch, AdaptiveBoundAndOrder) {
       {.word = "stolen", .frequency_rank = 400},
       {.word = "ku", .frequency_rank = 10},
   });
-  auto index = sc::SpellingIndex::open(sc::spelling_index_path(fx.path()));
-  ASSERT_NE(index, nullptr);
+  auto opened = sc::SpellingIndex::open(sc::spelling_index_path(fx.path()), sc::lexicon_stamp(fx.path()));
+  ASSERT_NE(opened.index, nullptr) << opened.problem;
+  const auto& index = opened.index;
   const auto words = [&](std::string_view q, std::size_t cap = 30) {
     std::vector<std::pair<std::uint32_t, std::size_t>> out;  // (distance, rows)
     for (const auto& h : sc::spelling_candidates(*index, q, cap)) out.emplace_back(h.distance, h.ids.size());
@@ -154,24 +164,128 @@ TEST(SpellingBranch, AdaptiveBoundAndOrder) {
   EXPECT_EQ(words("skxlx"), (V{{2, 1}, {2, 1}}));       // nothing within 1, so 2: skole, skule
 }
 
-TEST(SpellingBranch, MissingOrDamagedSideFileLeavesTheStatementAlone) {
+// The predictions of `q` as (word, label, score), to compare two lexicons' answers.
+std::vector<std::tuple<std::string, std::string, float>> answers(const std::filesystem::path& db, const std::string& q) {
+  std::vector<std::tuple<std::string, std::string, float>> out;
+  for (const auto& i : predict(db, q)) out.emplace_back(i.word, i.match_reason, i.score);
+  return out;
+}
+
+std::string read_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::uint32_t get32(const std::string& b, std::size_t at) {
+  std::uint32_t v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+void set32(std::string& b, std::size_t at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
+
+// Every edge of a sound trie pointed at `child`, keeping sizes and header: a file that opens.
+std::string edges_to(const std::string& sound, std::uint32_t child, bool same_code_point) {
+  std::string b = sound;
+  const std::uint32_t nodes = get32(b, 16), edges = get32(b, 20);
+  const std::size_t edge_at = 32 + 8ull * (nodes + 1);
+  for (std::uint32_t e = 0; e < edges; ++e) {
+    set32(b, edge_at + 8ull * e + 4, child);
+    if (same_code_point) set32(b, edge_at + 8ull * e, 'k');
+  }
+  return b;
+}
+
+// Runs `fn` on its own thread and waits for it no longer than a deadline, so that a hang shows
+// up as a failure instead of a suite that never ends.
+template <class Fn>
+bool finishes_in_time(Fn fn) {
+  auto done = std::make_shared<std::promise<void>>();
+  auto finished = done->get_future();
+  std::thread([fn, done] {
+    fn();
+    done->set_value();
+  }).detach();
+  return finished.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+}
+
+TEST(SpellingBranch, AMissingOrRefusedTrieTurnsTheBranchOffAndSaysWhyOnce) {
+  const FixtureLexicon& sound = crowded();
+  const std::string sound_trie = read_bytes(sc::spelling_index_path(sound.path()));
+  FixtureLexicon other({{.word = "annet", .frequency_rank = 1}, {.word = "ord", .frequency_rank = 2}});
+  const std::string foreign_trie = read_bytes(sc::spelling_index_path(other.path()));
+  std::string old_format = sound_trie;
+  old_format.replace(0, 8, "LUMTRIE1");
+  std::string other_version = sound_trie;
+  set32(other_version, 8, 9);
+
   struct Case {
     const char* name;
-    std::string contents;  // empty: no file at all
+    std::function<void(const std::filesystem::path& side)> make;  // the side file, removed before
+    const char* reason;
   } cases[] = {
-      {"missing", ""},
-      {"garbage", std::string(100, 'x')},
-      {"truncated header", "LUMTRIE1\x05"},
+      {"missing", [](const auto&) {}, "finnes ikke"},
+      {"fifo", [](const auto& side) { ASSERT_EQ(mkfifo(side.c_str(), 0600), 0); }, "er ikke en vanlig fil"},
+      {"folder", [](const auto& side) { std::filesystem::create_directory(side); }, "er ikke en vanlig fil"},
+      {"empty", [](const auto& side) { write_bytes(side, ""); }, "er for kort til å være et stavetre"},
+      {"zeroed", [&](const auto& side) { write_bytes(side, std::string(sound_trie.size(), '\0')); },
+       "er ikke et stavetre"},
+      {"old format", [&](const auto& side) { write_bytes(side, old_format); }, "har formatversjon 1, ventet 2"},
+      {"other version", [&](const auto& side) { write_bytes(side, other_version); },
+       "har formatversjon 9, ventet 2"},
+      {"truncated", [&](const auto& side) { write_bytes(side, sound_trie.substr(0, sound_trie.size() / 2)); },
+       "er skadet: størrelsen stemmer ikke med innholdet"},
+      {"of another lexicon", [&](const auto& side) { write_bytes(side, foreign_trie); }, "er bygd for en annen ordbok"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FixtureLexicon fx(crowded_lexicon());
     const auto side = sc::spelling_index_path(fx.path());
     std::filesystem::remove(side);
-    if (!c.contents.empty()) std::ofstream(side, std::ios::binary) << c.contents;
-    EXPECT_EQ(sc::SpellingIndex::open(side), nullptr);
-    EXPECT_EQ(place(predict(fx.path(), "kommunikasjom"), "kommunikasjon"), 0u);
+    c.make(side);
+
+    ::testing::internal::CaptureStderr();
+    std::vector<std::tuple<std::string, std::string, float>> first, again;
+    ASSERT_TRUE(finishes_in_time([&] {
+      first = answers(fx.path(), "kommunikasjom");
+      again = answers(fx.path(), "kommunikasjom");
+    }));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Stavetreet " + side.string() + " " + c.reason + "; ordforslag uten stavegrenen.\n");
+    // The rest of prediction answers as it would without any trie.
+    EXPECT_EQ(first, answers(crowded_without_trie().path(), "kommunikasjom"));
+    EXPECT_EQ(again, first);
     EXPECT_EQ(place(predict(fx.path(), "kommunikasjon"), "kommunikasjon"), 1u);
+  }
+}
+
+TEST(SpellingBranch, ATrieThatPointsBackwardsCannotMakeTheWalkEndless) {
+  const std::string sound_trie = read_bytes(sc::spelling_index_path(crowded().path()));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"every child the root", edges_to(sound_trie, 0, false)},
+      {"every child the root, one letter", edges_to(sound_trie, 0, true)},
+      {"every child the last node", edges_to(sound_trie, get32(sound_trie, 16) - 1, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixtureLexicon fx(crowded_lexicon());
+    write_bytes(sc::spelling_index_path(fx.path()), c.bytes);
+    auto opened = sc::SpellingIndex::open(sc::spelling_index_path(fx.path()), sc::lexicon_stamp(fx.path()));
+    ASSERT_NE(opened.index, nullptr) << "sizes and header are sound: " << opened.problem;
+    std::vector<PredictionItem> items;
+    ASSERT_TRUE(finishes_in_time([&] {
+      for (const char* q : {"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", "kommunikasjom", "kxkxkx"})
+        (void)sc::spelling_candidates(*opened.index, q, 30);
+      items = predict(fx.path(), "kommunikasjon");
+    }));
+    EXPECT_EQ(place(items, "kommunikasjon"), 1u);
   }
 }
 

@@ -118,11 +118,11 @@ TEST(ExamStatusRecord, LabelsByPriority) {
     auto s = build_exam_status(st);
     EXPECT_EQ(s.status_label, c.label);
     EXPECT_EQ(s.active, c.seb || c.manual);
-    EXPECT_EQ(s.network_terminated, s.active);
+    EXPECT_EQ(s.network_terminated, c.seb);  // the network features are refused only then
   }
   ExamState st{"8603", false, true};
   EXPECT_EQ(to_json(build_exam_status(st)),
-            "{\"active\":true,\"sebDetected\":false,\"manualLock\":true,\"networkTerminated\":true,"
+            "{\"active\":true,\"sebDetected\":false,\"manualLock\":true,\"networkTerminated\":false,"
             "\"statusLabel\":\"Eksamensmodus aktiv: Kun godkjent lokal ordbok og talesyntese\"}");
 }
 

@@ -19,7 +19,7 @@ check() {
     fail=1
   fi
 }
-manual='{"active":true,"sebDetected":false,"manualLock":true,"networkTerminated":true,"statusLabel":"Eksamensmodus aktiv: Kun godkjent lokal ordbok og talesyntese"}'
+manual='{"active":true,"sebDetected":false,"manualLock":true,"networkTerminated":false,"statusLabel":"Eksamensmodus aktiv: Kun godkjent lokal ordbok og talesyntese"}'
 everyday='{"active":false,"sebDetected":false,"manualLock":false,"networkTerminated":false,"statusLabel":"Skolehverdagsmodus: Lokal ordbok + klargjort for fylkets KI-tjeneste"}'
 seb='{"active":true,"sebDetected":true,"manualLock":true,"networkTerminated":true,"statusLabel":"SEB-prosess aktiv: Låst i godkjent Eksamensmodus (100 % Offline)"}'
 

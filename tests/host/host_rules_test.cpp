@@ -203,7 +203,7 @@ TEST(EmbeddedAssets, ServedByExactPathWithTypesAndPolicy) {
   // The one inline script's hash, from its exact text.
   EXPECT_EQ(std::string(index->script_hashes), sha256_source("window.__inlineRan = true;"));
   EXPECT_EQ(host::content_security_policy(*index),
-            "default-src 'self'; script-src 'self' 'unsafe-inline' " + sha256_source("window.__inlineRan = true;") +
+            "default-src 'self'; script-src 'self' " + sha256_source("window.__inlineRan = true;") +
                 "; style-src 'self' 'unsafe-inline'; font-src 'self' data:; img-src 'self' data:; connect-src 'self'");
 
   const auto* probe = host::find_asset(table, "/assets/probe.js");

@@ -155,18 +155,54 @@ class ExportTest : public ::testing::Test {
 };
 
 TEST_F(ExportTest, ReusesTheLastUtteranceWithAQuarterSecondLeadIn) {
+  // Asked for the text last read aloud, or for nothing in particular.
+  for (const char* asked : {"et ord", "  "}) {
+    SCOPED_TRACE(asked);
+    set_last_spoken_text("et ord");
+    leave_last_utterance(std::string(400, '\x01'));
+    auto saved = export_speech(asked, 1.0f, std::nullopt, box.root() / "no-engine");
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_TRUE(saved.value().starts_with("Lumora-Opplesning-")) << saved.value();
+    EXPECT_TRUE(saved.value().ends_with(".m4a")) << saved.value();
+    EXPECT_GE(fs::file_size(downloads / saved.value()), 100u);
+    const std::string input = read_text(box.root() / "ffmpeg.log.input");
+    ASSERT_GE(input.size(), kWavHeaderSize);
+    EXPECT_EQ(read_u16_le(input, 22), 2u);
+    EXPECT_EQ(read_u32_le(input, 40), 4u * (250 * 22050 / 1000 + 200));
+    EXPECT_TRUE(temp_leftovers().empty());
+    EXPECT_TRUE(fs::exists(box.speech_dir() / kLastWavName));  // read, never removed here
+  }
+}
+
+TEST_F(ExportTest, TheTextAskedForIsSavedEvenAfterSomethingElseWasReadAloud) {
+  const fs::path engine = make_engine(box.root());
+  env.emplace_back("FAKE_PIPER_LOG", (box.root() / "piper.log").string());
+  set_last_spoken_text("Hei på deg");
   leave_last_utterance(std::string(400, '\x01'));
-  auto saved = export_speech("et annet ord", 1.0f, std::nullopt, box.root() / "no-engine");
+  auto saved = export_speech("noe helt annet", 1.0f, std::nullopt, engine);
   ASSERT_TRUE(saved.ok()) << saved.error();
-  EXPECT_TRUE(saved.value().starts_with("Lumora-Opplesning-")) << saved.value();
-  EXPECT_TRUE(saved.value().ends_with(".m4a")) << saved.value();
-  EXPECT_GE(fs::file_size(downloads / saved.value()), 100u);
+  EXPECT_NE(read_text(box.root() / "piper.log.stdin").find("helt annet"), std::string::npos);
+  // Made afresh, so with the longer lead-in of a new run.
   const std::string input = read_text(box.root() / "ffmpeg.log.input");
-  ASSERT_GE(input.size(), kWavHeaderSize);
-  EXPECT_EQ(read_u16_le(input, 22), 2u);
-  EXPECT_EQ(read_u32_le(input, 40), 4u * (250 * 22050 / 1000 + 200));
-  EXPECT_TRUE(temp_leftovers().empty());
-  EXPECT_TRUE(fs::exists(box.speech_dir() / kLastWavName));  // read, never removed here
+  ASSERT_GT(input.size(), kWavHeaderSize);
+  EXPECT_NE(read_u32_le(input, 40), 4u * (250 * 22050 / 1000 + 200));
+}
+
+// What speaking uses without an engine voice is what saving uses: the system voice, also
+// after a stop has deleted the last utterance's audio.
+TEST_F(ExportTest, SavesWithTheSystemVoiceWhenNoEngineVoiceIsInstalled) {
+  set_last_spoken_text("Hei på deg");
+  for (const char* asked : {"", "Dette er en prøve"}) {
+    SCOPED_TRACE(asked);
+    fs::remove(box.speech_dir() / kLastWavName);
+    auto saved = export_speech(asked, 1.0f, std::string("no"), box.root() / "no-engine");
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_TRUE(saved.value().ends_with(".m4a")) << saved.value();
+    const std::string input = read_text(box.root() / "ffmpeg.log.input");
+    ASSERT_GT(input.size(), kWavHeaderSize + 4 * 22050 / 2) << "half a second of speech at least";
+    EXPECT_EQ(read_u16_le(input, 22), 2u);
+    EXPECT_TRUE(temp_leftovers().empty());
+  }
 }
 
 TEST_F(ExportTest, SynthesisesTheLastSpokenTextWhenNoUtteranceIsLeft) {
@@ -174,10 +210,10 @@ TEST_F(ExportTest, SynthesisesTheLastSpokenTextWhenNoUtteranceIsLeft) {
   env.emplace_back("FAKE_PIPER_LOG", (box.root() / "piper.log").string());
   leave_last_utterance(std::string(150, '\x01'));  // 200 bytes or less is not reused
   set_last_spoken_text("Hei på deg");
-  auto saved = export_speech("noe helt annet", 1.0f, std::string(" NB "), engine);
+  auto saved = export_speech(" ", 1.0f, std::string(" NB "), engine);
   ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_TRUE(saved.value().ends_with(".m4a"));
-  EXPECT_EQ(read_text(box.root() / "piper.log.stdin").find("noe"), std::string::npos);
+  EXPECT_NE(read_text(box.root() / "piper.log.stdin").find("Hei"), std::string::npos);
   EXPECT_NE(read_text(box.root() / "piper.log").find("arg=" + (engine / "models" / kBuiltInModelFile).string()),
             std::string::npos);
   const std::string input = read_text(box.root() / "ffmpeg.log.input");
@@ -199,6 +235,7 @@ TEST_F(ExportTest, KeepsTheWavWhenTheCompressionFails) {
   struct Case {
     const char* mode;  // nullptr: no ffmpeg at all
   };
+  set_last_spoken_text("ord");
   for (const Case c : {Case{"fail"}, Case{"tiny"}, Case{nullptr}}) {
     leave_last_utterance(std::string(400, '\x01'));
     if (c.mode) ::setenv("FAKE_FFMPEG_MODE", c.mode, 1);
@@ -218,16 +255,18 @@ TEST_F(ExportTest, KeepsTheWavWhenTheCompressionFails) {
 
 TEST_F(ExportTest, FailsWithTheSystemsTexts) {
   EXPECT_EQ(export_speech(" \t\n", 1.0f, std::nullopt, box.root()).error(), kNothingToSave);
-  // Nothing to reuse and no engine.
-  EXPECT_EQ(export_speech("ord", 1.0f, std::nullopt, box.root() / "no-engine").error(), kCannotMakeAudio);
-  // An engine that writes nothing.
   const fs::path engine = make_engine(box.root());
   {
+    // Nothing to reuse, and neither voice can speak: no engine or one that writes nothing, and
+    // no system voice on the PATH.
+    ScopedEnv path("PATH", bin.string() + ":/nonexistent");
+    EXPECT_EQ(export_speech("ord", 1.0f, std::nullopt, box.root() / "no-engine").error(), kCannotMakeAudio);
     ScopedEnv mode("FAKE_PIPER_MODE", "silent");
     EXPECT_EQ(export_speech("ord", 1.0f, std::nullopt, engine).error(), kCannotMakeAudio);
   }
   // No download folder: it is not created.
   fs::remove_all(downloads);
+  set_last_spoken_text("ord");
   leave_last_utterance(std::string(400, '\x01'));
   EXPECT_EQ(export_speech("ord", 1.0f, std::nullopt, engine).error(), kCannotMakeAudio);
   EXPECT_FALSE(fs::exists(downloads));
@@ -240,6 +279,7 @@ TEST_F(ExportTest, GoesToTheDesktopsDownloadFolderEvenWithQuotesInItsName) {
   put(box.root() / "config" / "user-dirs.dirs",
              "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Skrivebord\"\n"
              "XDG_DOWNLOAD_DIR=\"$HOME/Nedlastinger til Ola's \u2019mappe\u2019\"\n");
+  set_last_spoken_text("ord");
   leave_last_utterance(std::string(400, '\x01'));
   auto saved = export_speech("ord", 1.0f, std::nullopt, box.root());
   ASSERT_TRUE(saved.ok()) << saved.error();

@@ -36,6 +36,53 @@ Sandbox::~Sandbox() {
   set_wave_device(nullptr);
 }
 
+namespace {
+
+std::string varint(std::uint64_t v) {
+  std::string out;
+  do {
+    const auto low = static_cast<char>(v & 0x7F);
+    v >>= 7;
+    out.push_back(static_cast<char>(low | (v ? 0x80 : 0)));
+  } while (v);
+  return out;
+}
+
+std::string number_field(unsigned field, std::uint64_t v) { return varint(field << 3) + varint(v); }
+std::string bytes_field(unsigned field, const std::string& b) { return varint((field << 3) | 2) + varint(b.size()) + b; }
+std::string bytes_tag(unsigned field, std::size_t length) { return varint((field << 3) | 2) + varint(length); }
+
+}  // namespace
+
+std::string onnx_model(std::size_t size) {
+  const std::string node = bytes_field(1, "input") + bytes_field(2, "output") + bytes_field(3, "/enc/Shape") +
+                           bytes_field(4, "Shape");
+  const std::string head = number_field(1, 8) + bytes_field(2, "pytorch") + bytes_field(3, "2.1.0");
+  const std::string graph_start = bytes_field(1, node) + bytes_field(2, "main_graph");
+  const std::string tensor_start = number_field(2, 1) + bytes_field(8, "enc.weight");
+  const std::string tail = bytes_field(8, bytes_field(1, "") + number_field(2, 15));
+  // The weights fill the size; the length prefixes grow with them, so settle it in a few rounds.
+  std::size_t weights = size;
+  std::size_t tensor = 0, graph = 0;
+  for (int i = 0; i < 4; ++i) {
+    tensor = tensor_start.size() + bytes_tag(9, weights).size() + weights;
+    graph = graph_start.size() + bytes_tag(5, tensor).size() + tensor;
+    const std::size_t total = head.size() + bytes_tag(7, graph).size() + graph + tail.size();
+    weights = weights + size - total;
+  }
+  std::string out;
+  out.reserve(size);
+  out += head + bytes_tag(7, graph) + graph_start + bytes_tag(5, tensor) + tensor_start + bytes_tag(9, weights);
+  out.append(weights, 'w');
+  out += tail;
+  return out;
+}
+
+std::string voice_config() {
+  return R"({"audio":{"sample_rate":22050,"quality":"medium"},"espeak":{"voice":"en-us"},"phoneme_type":"espeak",)"
+         R"("num_symbols":256,"num_speakers":1,"phoneme_id_map":{"_":[0],"^":[1],"$":[2]," ":[3],"a":[14]}})";
+}
+
 fs::path Sandbox::speech_dir() const { return dir_.path() / "run" / "lumora"; }
 
 fs::path make_engine(const fs::path& parent, bool model) {

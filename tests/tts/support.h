@@ -61,6 +61,13 @@ class RecordingDevice : public WaveDevice {
   bool paused_ = false;
 };
 
+// A file of exactly `size` bytes shaped like an exported voice model: a protobuf ModelProto
+// with ir_version, producer, a graph whose first node names its operator and whose weights
+// fill the size, and an opset import.
+std::string onnx_model(std::size_t size);
+// A voice configuration with what the engine needs: sample rate, phoneme ids, espeak voice.
+std::string voice_config();
+
 // True once pred holds; gives up after `limit`.
 bool wait_until(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
 

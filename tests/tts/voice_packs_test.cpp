@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <fstream>
@@ -118,9 +119,10 @@ class VoiceDownloadTest : public ::testing::Test {
 
   static fs::path www() { return site_->www(); }
   static fs::path voice_dir() { return www() / "voices" / "en" / "en_US" / "lessac" / "medium"; }
-  static std::string onnx(std::size_t size) {
-    std::string m(size, 'w');
-    m[0] = 0x08;
+  // The English voice is 61 MB in the table: a model must be at least half that.
+  static constexpr std::size_t kModelBytes = 31u << 20;
+  static const std::string& onnx() {
+    static const std::string m = testing::onnx_model(kModelBytes);
     return m;
   }
   void publish(const std::string& model, const std::string& config) {
@@ -146,13 +148,13 @@ class VoiceDownloadTest : public ::testing::Test {
 lumora::test::HttpsSite* VoiceDownloadTest::site_ = nullptr;
 
 TEST_F(VoiceDownloadTest, InstallsTheModelAndItsConfiguration) {
-  publish(onnx(3 << 20), R"({"audio":{"sample_rate":22050}})");
+  publish(onnx(), testing::voice_config());
   auto packs = download_neural_voice(engine, "en", false);
   ASSERT_TRUE(packs.ok()) << packs.error();
   EXPECT_TRUE(packs.value()[1].installed);
   EXPECT_EQ(packs.value()[1].engine_label, kEngineNeural);
-  EXPECT_EQ(fs::file_size(installed_model()), 3u << 20);
-  EXPECT_EQ(testing::read_text(installed_config()), R"({"audio":{"sample_rate":22050}})");
+  EXPECT_EQ(fs::file_size(installed_model()), kModelBytes);
+  EXPECT_EQ(testing::read_text(installed_config()), testing::voice_config());
   EXPECT_EQ(voice_model_path(engine, "en"), installed_model());
   EXPECT_TRUE(part_files().empty());
 }
@@ -168,14 +170,29 @@ TEST_F(VoiceDownloadTest, AFailedDownloadKeepsTheVoiceThatWorks) {
   };
   const char* config_error = "Kunne ikke hente stemmekonfigurasjon fra åpent bibliotek.";
   const char* model_error = "Nedlasting av nevral ONNX-stemme ble avbrutt.";
-  const std::string good_config = R"({"audio":{}})";
+  const std::string good_config = testing::voice_config();
+  // The right size and the model's first byte, but no model: what once replaced a working voice.
+  std::string random_model = onnx();
+  std::uint32_t x = 12345;
+  for (std::size_t i = 1; i < random_model.size(); ++i) {
+    x = x * 1103515245u + 12345u;
+    random_model[i] = static_cast<char>(x >> 24);
+  }
+  std::string padded_config = good_config;
+  padded_config.append((1u << 20) + 1 - padded_config.size(), ' ');
   const Case cases[] = {
       {"nothing published", "", "", false, "", config_error},
-      {"configuration is not JSON", onnx(3 << 20), "<html>404</html>", true, "", config_error},
-      {"model too small", onnx(1000), good_config, true, "", model_error},
-      {"model is an HTML page", "<html>" + std::string(2 << 20, ' '), good_config, true, "", model_error},
-      {"file address", onnx(3 << 20), good_config, true, "file://" + www().string() + "/voices", config_error},
-      {"plain http", onnx(3 << 20), good_config, true, "http://127.0.0.1:9/voices", config_error},
+      {"configuration is not JSON", onnx(), "<html>404</html>", true, "", config_error},
+      {"configuration without phoneme ids", onnx(), R"({"audio":{"sample_rate":22050},"espeak":{"voice":"en"}})",
+       true, "", config_error},
+      {"configuration without a sample rate", onnx(), R"({"audio":{},"espeak":{"voice":"en"},"phoneme_id_map":{"a":[1]}})",
+       true, "", config_error},
+      {"configuration past its ceiling", onnx(), padded_config, true, "", config_error},
+      {"model too small", testing::onnx_model(3 << 20), good_config, true, "", model_error},
+      {"model of random bytes", random_model, good_config, true, "", model_error},
+      {"model is an HTML page", "<html>" + std::string(kModelBytes, ' '), good_config, true, "", model_error},
+      {"file address", onnx(), good_config, true, "file://" + www().string() + "/voices", config_error},
+      {"plain http", onnx(), good_config, true, "http://127.0.0.1:9/voices", config_error},
   };
   for (const Case& c : cases) {
     fs::remove_all(www() / "voices");
@@ -224,14 +241,28 @@ TEST_F(VoiceDownloadTest, PrepareStartsOneBackgroundDownloadPerLanguage) {
 }
 
 TEST(DownloadChecks, RecogniseTheFormats) {
-  EXPECT_TRUE(looks_like_onnx(std::string("\x08\x07", 2)));
-  EXPECT_FALSE(looks_like_onnx("<html>"));
-  EXPECT_FALSE(looks_like_onnx(""));
-  EXPECT_TRUE(looks_like_ggml("lmgg\x01"));
-  EXPECT_FALSE(looks_like_ggml("ggml"));
-  EXPECT_TRUE(looks_like_json_object(R"({"a":1})"));
-  EXPECT_FALSE(looks_like_json_object("[1]"));
-  EXPECT_FALSE(looks_like_json_object("{"));
+  const std::string model = testing::onnx_model(4096);
+  const auto onnx = [](const std::string& b, std::size_t size) { return looks_like_onnx(b, size); };
+  EXPECT_TRUE(onnx(model, model.size()));
+  EXPECT_TRUE(looks_like_onnx(model.substr(0, 300), model.size())) << "the head is enough";
+  std::string cut = model;
+  cut.resize(model.size() / 2);
+  EXPECT_FALSE(onnx(cut, cut.size())) << "the graph must fit in the file";
+  EXPECT_FALSE(onnx(std::string("\x08\x07", 2), 2)) << "the old first-byte test";
+  EXPECT_FALSE(onnx("<html>", 6));
+  EXPECT_FALSE(onnx("", 0));
+  std::string no_operator = model;
+  no_operator.replace(no_operator.rfind("Shape"), 5, "Sh pe");
+  EXPECT_FALSE(onnx(no_operator, no_operator.size()));
+  EXPECT_TRUE(looks_like_ggml("lmgg\x01", 5));
+  EXPECT_FALSE(looks_like_ggml("ggml", 4));
+  const std::string config = testing::voice_config();
+  EXPECT_TRUE(looks_like_voice_config(config, config.size()));
+  const std::string text_phonemes = R"({"audio":{"sample_rate":16000},"phoneme_type":"text","phoneme_id_map":{"a":[1]}})";
+  EXPECT_TRUE(looks_like_voice_config(text_phonemes, text_phonemes.size())) << "no espeak voice needed";
+  for (const char* bad : {"[1]", "{", R"({"a":1})", R"({"audio":{"sample_rate":-1},"phoneme_id_map":{"a":[1]}})"}) {
+    EXPECT_FALSE(looks_like_voice_config(bad, std::strlen(bad))) << bad;
+  }
 }
 
 }  // namespace

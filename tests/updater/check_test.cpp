@@ -96,6 +96,7 @@ TEST_F(CheckTest, StagesTheMsiLinkUnderTheInstallerName) {
   ASSERT_EQ(fetcher.download_targets.size(), 1u);
   EXPECT_NE(fetcher.download_targets[0].filename(), kInstallerFileName);
   EXPECT_EQ(fetcher.times[1], std::chrono::seconds(180));
+  EXPECT_EQ(fetcher.download_ceilings, (std::vector<std::uintmax_t>{kInstallerMaxBytes}));
   EXPECT_EQ(fetcher.requests[2], "https://oppdatering.example/lumora/Lumora.msi.sig?token=1");
   EXPECT_EQ(lumora::test::read_file(staged(kSignatureFileName)), key.sign_update(kInstaller, "1.2.77", kFeed));
 

@@ -23,13 +23,15 @@ class FakeFetcher : public updater::Fetcher {
     if (it == bodies.end()) return Err{"404"};
     return it->second;
   }
-  Status download_file(const std::string& url, const std::filesystem::path& dest, std::chrono::seconds max_time) override {
+  Status download_file(const std::string& url, const std::filesystem::path& dest, std::chrono::seconds max_time,
+                       std::uintmax_t max_bytes) override {
     std::this_thread::sleep_for(download_delay);  // outside the lock, so callers could overlap
     if (before_download) before_download();
     std::lock_guard<std::mutex> l(mutex);
     requests.push_back(url);
     times.push_back(max_time);
     download_targets.push_back(dest);
+    download_ceilings.push_back(max_bytes);
     auto it = bodies.find(url);
     if (it == bodies.end()) {
       write_file(dest, "half");  // an interrupted transfer leaves a part behind
@@ -46,6 +48,7 @@ class FakeFetcher : public updater::Fetcher {
   std::vector<std::string> requests;
   std::vector<std::chrono::seconds> times;
   std::vector<std::filesystem::path> download_targets;
+  std::vector<std::uintmax_t> download_ceilings;
 };
 
 }  // namespace lumora::test

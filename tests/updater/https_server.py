@@ -1,10 +1,12 @@
 """Local update host for the test suites: serves one folder over https (or plain http) on
-the loopback address and answers /redirect/<url> with a 302 to <url>."""
+the loopback address and answers /redirect/<url> with a 302 to <url>, /stream/<n> with n bytes
+whose length it does not announce, and /slow/<n> with n announced bytes, one every half second."""
 import functools
 import http.server
 import os
 import ssl
 import sys
+import time
 import urllib.parse
 
 
@@ -15,6 +17,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Location", urllib.parse.unquote(self.path[len("/redirect/"):]))
             self.send_header("Content-Length", "0")
             self.end_headers()
+            return
+        if self.path.startswith("/stream/") or self.path.startswith("/slow/"):
+            slow = self.path.startswith("/slow/")
+            n = int(self.path.rsplit("/", 1)[1])
+            self.send_response(200)
+            if slow:
+                self.send_header("Content-Length", str(n))
+            self.end_headers()
+            try:
+                sent = 0
+                while sent < n:
+                    chunk = 1 if slow else min(65536, n - sent)
+                    self.wfile.write(b"x" * chunk)
+                    self.wfile.flush()
+                    sent += chunk
+                    if slow:
+                        time.sleep(0.5)
+            except OSError:
+                pass  # the client gave up, as it should
             return
         super().do_GET()
 

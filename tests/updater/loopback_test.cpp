@@ -164,8 +164,33 @@ TEST_F(LoopbackTest, DownloadThroughARedirectIntoAFile) {
   auto f = make_curl_fetcher(trusted());
   const fs::path dest = data.path() / "dl";
   ASSERT_TRUE(f->download_file(https_->base() + "/redirect/" + https_->base() + "/lumora/big.bin", dest,
-                               std::chrono::seconds(30)));
+                               std::chrono::seconds(30), 300000));
   EXPECT_EQ(fs::file_size(dest), 300000u);
+}
+
+TEST_F(LoopbackTest, ADownloadStopsAtItsCeiling) {
+  write_file(www() / "lumora" / "big.bin", std::string(3 << 20, 'x'));
+  auto f = make_curl_fetcher(trusted());
+  const fs::path dest = data.path() / "dl";
+  for (const std::string path : {"/lumora/big.bin", "/stream/3145728"}) {  // announced, then not
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(f->download_file(https_->base() + path, dest, std::chrono::seconds(30), 1 << 20).ok());
+    EXPECT_LE(fs::file_size(dest), 1u << 20);
+  }
+  EXPECT_TRUE(f->download_file(https_->base() + "/stream/1048576", dest, std::chrono::seconds(30), 1 << 20).ok());
+  EXPECT_EQ(fs::file_size(dest), 1u << 20);
+}
+
+TEST_F(LoopbackTest, AHostThatHardlySendsIsGivenUpLongBeforeTheTimeLimit) {
+  NetPolicy policy = trusted();
+  policy.low_speed_time = std::chrono::seconds(2);
+  auto f = make_curl_fetcher(policy);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(f->download_file(https_->base() + "/slow/100000", data.path() / "dl", std::chrono::seconds(120),
+                                1 << 20).ok());
+  EXPECT_FALSE(f->fetch_text(https_->base() + "/slow/100000", std::chrono::seconds(120), 1 << 20).ok());
+  // Either call would have taken its whole 120 s without the low-speed limit.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 }
 
 TEST_F(LoopbackTest, FeedDownloadVerifyStageApply) {

@@ -75,6 +75,10 @@ export async function openPage({ desktop, seed = {}, answers = {}, query = '', r
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('request', (r) => requested.push(new URL(r.url()).pathname));
   for (const [pattern, handler] of routes) await page.route(pattern, handler);
+  // Whatever the security policy refuses is logged by the browser; the page must need none of it.
+  page.on('console', (m) => {
+    if (m.type() === 'error' && m.text().includes('Content Security Policy')) errors.push(m.text());
+  });
   await page.goto(`${server.base}/__blank.html`);
   await page.evaluate((s) => {
     localStorage.clear();
@@ -107,12 +111,14 @@ export async function followWindow(page) {
   if (args) await page.setViewportSize(windowSizeFor(args));
 }
 
+/** Waits up to 5 s for a recorded call; the predicate runs here, since the page's policy forbids eval. */
 export async function waitForCall(page, name, predicate = () => true) {
-  await page.waitForFunction(
-    ([n, p]) => window.__fake.calls.some((c) => c.name === n && new Function('a', `return (${p})(a)`)(c.args)),
-    [name, predicate.toString()],
-    { timeout: 5000 },
-  );
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    if ((await callsNamed(page, name)).some((c) => predicate(c.args))) return;
+    if (Date.now() > deadline) throw new Error(`no call ${name} matching ${predicate} within 5 s`);
+    await page.waitForTimeout(20);
+  }
 }
 
 /** Screenshots in the light and the dark scheme (the page follows the system's scheme live). */

@@ -16,6 +16,13 @@ const TYPES = {
   '.json': 'application/json',
 };
 
+/**
+ * The security policy the desktop host sends with every page (src/platform/linux/host/assets.cpp,
+ * with no inline script to hash), so every run here also shows that the page needs nothing it forbids.
+ */
+export const PAGE_POLICY =
+  "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; font-src 'self' data:; img-src 'self' data:; connect-src 'self'";
+
 export const SERVICE_WORDS = [
   { word: 'skole', language: 'nob', wordClass: 'substantiv', definition: 'sted der barn og unge får undervisning', matchReason: 'Lydlikhet', score: 9.5 },
   { word: 'kjole', language: 'nob', wordClass: 'substantiv', definition: 'plagg for kvinner og jenter', matchReason: 'Lydlikhet', score: 9 },
@@ -56,7 +63,8 @@ export async function startServer(root, { localService = true } = {}) {
     try {
       if (!(await stat(file)).isFile()) throw new Error('not a file');
       const body = await readFile(file);
-      res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
+      const type = TYPES[extname(file)] ?? 'application/octet-stream';
+      res.writeHead(200, type.startsWith('text/html') ? { 'content-type': type, 'content-security-policy': PAGE_POLICY } : { 'content-type': type });
       res.end(body);
     } catch {
       res.writeHead(404);

@@ -75,6 +75,32 @@ describe('browser mode', () => {
 });
 
 describe('desktop mode', () => {
+  it('runs under the host\'s security policy and keeps the search to what the lexicon takes', async () => {
+    const page = await openPage({ desktop: true, seed: { 'lumora-startup-mode': 'full', 'lumora-current-mode': 'full' } });
+    const box = page.locator('#lumora-search-input');
+    await box.waitFor();
+    // The policy is in force here: an inline script added now does not run.
+    const ran = await page.evaluate(() => {
+      const s = document.createElement('script');
+      s.textContent = 'window.__inlineRan = true;';
+      document.head.append(s);
+      return window.__inlineRan === true;
+    });
+    assert.equal(ran, false);
+    assert.equal(page.errors.length, 1, 'only the added script was refused');
+    page.errors.length = 0;
+
+    // A pasted essay is cut to what the native lexicon commands take.
+    await box.click();
+    await page.keyboard.insertText('skole '.repeat(20000));
+    assert.equal((await box.inputValue()).length, 200);
+    await waitForCall(page, 'predict_words');
+    const longest = Math.max(...(await callsNamed(page, 'predict_words')).map((c) => c.args.query.length));
+    assert.ok(longest <= 200, `a query of ${longest} characters reached the native side`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it('runs the start sequence and sends the compact size message', async () => {
     const page = await openPage({ desktop: true });
     await waitForCall(page, 'set_pill_mode', (a) => a.visibleButtons === 11);

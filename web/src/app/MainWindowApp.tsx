@@ -221,6 +221,7 @@ export function MainWindowApp() {
           compactMode={compactMode}
           microMode={microMode}
           examActive={examStatus.active}
+          networkOff={examStatus.networkTerminated}
           settings={settings}
           alwaysOnTop={alwaysOnTop}
           settingsOpen={view === 'settings'}

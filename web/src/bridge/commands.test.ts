@@ -96,6 +96,9 @@ describe('wrappers on the desktop', () => {
     expect(local).toHaveBeenCalledWith('sk', 'nno');
     expect(predicted).toEqual(await engine.predictLocal('sk', 'nno'));
     expect(await getExamStatus()).toEqual(BUILT_IN_EXAM_STATUS);
+    // Exam mode, but nothing here refuses the network, so nothing claims it.
+    expect(BUILT_IN_EXAM_STATUS).toMatchObject({ active: true, manualLock: true, networkTerminated: false });
+    expect(BUILT_IN_EXAM_STATUS.statusLabel).not.toContain('nettverk');
     expect(await getUpdateStatus()).toEqual({ ...FALLBACK_UPDATE_STATUS, currentVersion: '1.2.76', latestVersion: '1.2.76' });
     expect(await togglePauseSpeech()).toBe(false);
     expect(await insertWordIntoActiveApp('ord')).toBe(false);
@@ -238,6 +241,9 @@ describe('wrappers in a browser', () => {
   it('answer from the page itself', async () => {
     vi.stubGlobal('fetch', vi.fn(async () => Promise.reject(new TypeError('offline'))));
     expect(await getExamStatus()).toEqual(BUILT_IN_EXAM_STATUS);
+    // Exam mode, but nothing here refuses the network, so nothing claims it.
+    expect(BUILT_IN_EXAM_STATUS).toMatchObject({ active: true, manualLock: true, networkTerminated: false });
+    expect(BUILT_IN_EXAM_STATUS.statusLabel).not.toContain('nettverk');
     expect(await getUpdateStatus()).toEqual(FALLBACK_UPDATE_STATUS);
     await expect(saveSpeechToFile('tekst')).rejects.toBe('Lagring av WAV-fil krever skrivebordsappen.');
     localStorage.setItem('lumora-autostart', 'true');

@@ -309,8 +309,10 @@ export const BUILT_IN_EXAM_STATUS: Readonly<ExamStatus> = Object.freeze({
   active: true,
   sebDetected: false,
   manualLock: true,
-  networkTerminated: true,
-  statusLabel: 'Eksamensmodus aktiv: Kun godkjent lokal ordbok og talesyntese (0 bytes nettverk)',
+  // Nothing here refuses the network (the page asks its own origin in browser mode), so the
+  // built-in status makes no such claim.
+  networkTerminated: false,
+  statusLabel: 'Eksamensmodus aktiv: Kun godkjent lokal ordbok og talesyntese',
 });
 
 export async function getExamStatus(): Promise<ExamStatus> {

@@ -1,19 +1,23 @@
 import { useState } from 'react';
 import logoUrl from '../assets/lumora-logo.png';
 
-export const EXAM_LOGO_TITLE = 'Lumora – Eksamensmodus aktiv (0 bytes nettverk)';
+export const EXAM_LOGO_TITLE = 'Lumora – Eksamensmodus aktiv';
+/** Only while the network features are refused (under Safe Exam Browser) is that said too. */
+export const EXAM_OFFLINE_LOGO_TITLE = 'Lumora – Eksamensmodus aktiv (0 bytes nettverk)';
 export const SCHOOL_LOGO_TITLE = 'Lumora – Skolehverdagsmodus';
 
 interface AppLogoProps {
   size?: number;
   examMode?: boolean;
+  /** The network features are refused (`networkTerminated`). */
+  networkOff?: boolean;
   showStatusDot?: boolean;
   title?: string;
 }
 
-export function AppLogo({ size = 34, examMode = true, showStatusDot = false, title }: AppLogoProps) {
+export function AppLogo({ size = 34, examMode = true, networkOff = false, showStatusDot = false, title }: AppLogoProps) {
   const [failed, setFailed] = useState(false);
-  const shownTitle = title ?? (examMode ? EXAM_LOGO_TITLE : SCHOOL_LOGO_TITLE);
+  const shownTitle = title ?? (examMode ? (networkOff ? EXAM_OFFLINE_LOGO_TITLE : EXAM_LOGO_TITLE) : SCHOOL_LOGO_TITLE);
   const radius = Math.round(size * 0.22);
   return (
     <span className="relative inline-flex shrink-0" style={{ width: size, height: size }} title={shownTitle || undefined}>

@@ -2,6 +2,7 @@
 
 import type { KeyboardEvent } from 'react';
 import { Search, Volume2, X } from 'lucide-react';
+import { MAX_QUERY_LENGTH } from '../config';
 import { ActionButton } from './press';
 
 export interface SearchBoxProps {
@@ -29,6 +30,7 @@ export function SearchBox({ query, placeholder, onChangeQuery, onOpenList, onClo
         autoCorrect="off"
         autoCapitalize="off"
         spellCheck={false}
+        maxLength={MAX_QUERY_LENGTH}
         value={query}
         onFocus={onOpenList}
         onChange={(e) => {

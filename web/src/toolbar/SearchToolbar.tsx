@@ -36,6 +36,8 @@ export interface SearchToolbarProps {
   compactMode: boolean;
   microMode: boolean;
   examActive: boolean;
+  /** `networkTerminated` of the exam status. */
+  networkOff?: boolean;
   settings: AppSettings;
   /** alwaysOnTopFull as the window must get it (forced on under Safe Exam Browser). */
   alwaysOnTop: boolean;
@@ -133,7 +135,7 @@ export function SearchToolbar(props: SearchToolbarProps) {
           Fonologisk og flerspråklig ordboksøk og direkte taleopplesing
         </h2>
         <div className="flex flex-nowrap items-center gap-1" onMouseDown={dragRegionMouseDown} data-testid="toolbar-row">
-          <WindowHandle examActive={examActive} onEnterMicro={props.onEnterMicro} />
+          <WindowHandle examActive={examActive} networkOff={props.networkOff} onEnterMicro={props.onEnterMicro} />
           <LanguagePicker
             open={pickerOpen}
             onOpenChange={changePickerOpen}

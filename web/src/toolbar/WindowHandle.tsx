@@ -5,7 +5,15 @@ import { startWindowDrag } from '../bridge/commands';
 import { AppLogo } from './AppLogo';
 import { useDragOrClick } from './press';
 
-export function WindowHandle({ examActive, onEnterMicro }: { examActive: boolean; onEnterMicro(): void }) {
+export function WindowHandle({
+  examActive,
+  networkOff = false,
+  onEnterMicro,
+}: {
+  examActive: boolean;
+  networkOff?: boolean;
+  onEnterMicro(): void;
+}) {
   const logoPress = useDragOrClick(onEnterMicro);
   return (
     <>
@@ -31,7 +39,7 @@ export function WindowHandle({ examActive, onEnterMicro }: { examActive: boolean
         onClick={logoPress.onClick}
         className="inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-xl p-0"
       >
-        <AppLogo size={36} examMode={examActive} showStatusDot />
+        <AppLogo size={36} examMode={examActive} networkOff={networkOff} showStatusDot />
       </button>
     </>
   );

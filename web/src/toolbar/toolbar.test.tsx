@@ -140,6 +140,13 @@ describe('flags and logo', () => {
     expect(screen.getByTitle('Lumora – Skolehverdagsmodus')).toBeInTheDocument();
     expect(screen.getByTestId('logo-status-dot')).toHaveStyle({ backgroundColor: '#F59E0B' });
   });
+
+  it('claims no network use only while the network features are refused', () => {
+    const { rerender } = render(<AppLogo examMode />);
+    expect(screen.getByTitle('Lumora – Eksamensmodus aktiv')).toBeInTheDocument();
+    rerender(<AppLogo examMode networkOff />);
+    expect(screen.getByTitle('Lumora – Eksamensmodus aktiv (0 bytes nettverk)')).toBeInTheDocument();
+  });
 });
 
 describe('language picker', () => {

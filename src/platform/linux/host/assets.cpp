@@ -23,8 +23,10 @@ std::optional<std::string> unpack_asset(const EmbeddedAsset& asset) {
 
 std::string content_security_policy(const EmbeddedAsset& page) {
   // There is no IPC or asset origin on this host: commands go through a script message
-  // handler, so the page's own origin is the only source besides inline data.
-  std::string script_src = "script-src 'self' 'unsafe-inline'";
+  // handler, so the page's own origin is the only source besides inline data. Scripts come
+  // from the page's files alone (the host's bridge is a user script, which no policy stops);
+  // an inline script runs only when its hash is listed.
+  std::string script_src = "script-src 'self'";
   if (page.script_hashes && *page.script_hashes) {
     script_src += ' ';
     script_src += page.script_hashes;
