@@ -352,7 +352,7 @@ def main():
     ap.add_argument("--rich-nno", type=int, default=100, help="rich Nynorsk entries (default %(default)s)")
     # Today's Nynorsk ranks and definitions would push the Bokmål words out of the engine's six
     # suggestions, so by default only the written Nynorsk articles are shipped.
-    ap.add_argument("--nno-rows", type=int, default=0,
+    ap.add_argument("--nno-rows", type=int, default=1500,
                     help="Nynorsk headwords in all, the written ones first, then the lexicon's most "
                          "frequent; 0 keeps the written ones only (default %(default)s)")
     ap.add_argument("--per-language", type=int, default=300,

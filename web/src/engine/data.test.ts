@@ -99,13 +99,21 @@ describe('shipped lexicon', () => {
       perLanguage.set(foreign, (perLanguage.get(foreign) ?? 0) + 1);
     }
     const codes = FOREIGN_LANGUAGES.map((l) => l.code);
-    for (const [code, count] of perLanguage) {
-      expect(codes).toContain(code);
-      expect(count, code).toBeGreaterThanOrEqual(code === 'en' ? 69 : 49);
-    }
-    // Every language the lexicon translates is shipped, not only those with written lists.
+    for (const [code] of perLanguage) expect(codes).toContain(code);
+    // Every language of the page ships the most frequent headwords, not only those with written lists.
     expect(perLanguage.size).toBe(LEXICON_FIGURES.translationLanguages);
-    for (const code of ['en', 'de', 'es', 'fr']) expect(perLanguage.get(code), code).toBeGreaterThan(0);
+    for (const code of codes) {
+      expect(perLanguage.get(code) ?? 0, code).toBeGreaterThanOrEqual(300);
+      expect(lookupBilingualLocal('mor', code)[0]?.translation, code).toBeTruthy();
+    }
+  });
+
+  it('ships the most frequent Nynorsk headwords', () => {
+    const nynorsk = EMBEDDED_LEXICON.filter((e) => e.language === 'nno');
+    expect(nynorsk.length).toBeGreaterThanOrEqual(1500);
+    for (const word of ['ikkje', 'eg', 'korleis', 'kva']) {
+      expect(lookupLocal(word, 'nno'), word).toMatchObject({ word, language: 'nno' });
+    }
   });
 
 
@@ -187,9 +195,9 @@ describe('the engine over the shipped lexicon', () => {
   it('finds translations both ways and in full text', () => {
     const swapped = lookupBilingualLocal('school', 'en');
     expect(swapped[0]).toMatchObject({ sourceWord: 'school', sourceLang: 'en', targetLang: 'no', translation: 'skole' });
-    expect(lookupBilingualLocal('skole', 'de')[0]).toMatchObject({ sourceWord: 'skole', translation: 'Schule' });
-    expect(searchFulltextLocal('schule', 'all')).toContainEqual(
-      expect.objectContaining({ word: 'skole', matchReason: 'All tekst (oversettelse)', definition: 'DE (Schule): Schule' }),
+    expect(lookupBilingualLocal('hus', 'de')[0]).toMatchObject({ sourceWord: 'hus', translation: 'Haus' });
+    expect(searchFulltextLocal('haus', 'all')).toContainEqual(
+      expect.objectContaining({ word: 'hus', matchReason: 'All tekst (oversettelse)', definition: 'DE (Haus): Haus' }),
     );
   });
 });
