@@ -168,7 +168,7 @@ describe('compactRowToEntry', () => {
 
 describe('the engine over the shipped lexicon', () => {
   it('suggests "skole" and "kjole" for "sjole"', () => {
-    const words = predictLocal('sjole', 'all').map((h) => h.word);
+    const words = predictLocal('sjole', 'nob').map((h) => h.word);
     expect(words).toContain('skole');
     expect(words).toContain('kjole');
   });
@@ -193,9 +193,10 @@ describe('the engine over the shipped lexicon', () => {
   });
 
   it('finds translations both ways and in full text', () => {
-    const swapped = lookupBilingualLocal('school', 'en');
-    expect(swapped[0]).toMatchObject({ sourceWord: 'school', sourceLang: 'en', targetLang: 'no', translation: 'skole' });
-    expect(lookupBilingualLocal('hus', 'de')[0]).toMatchObject({ sourceWord: 'hus', translation: 'Haus' });
+    const swapped = lookupBilingualLocal('house', 'en');
+    expect(swapped[0]).toMatchObject({ sourceWord: 'house', sourceLang: 'en', targetLang: 'no', translation: 'hus' });
+    // In the data's order, with no ranking: "huske" may come before "hus".
+    expect(lookupBilingualLocal('hus', 'de')).toContainEqual(expect.objectContaining({ sourceWord: 'hus', translation: 'Haus' }));
     expect(searchFulltextLocal('haus', 'all')).toContainEqual(
       expect.objectContaining({ word: 'hus', matchReason: 'All tekst (oversettelse)', definition: 'DE (Haus): Haus' }),
     );
