@@ -17,7 +17,8 @@ content under tools/lexicon/content/ feeds the program and the page alike:
 - the lexicon's own figures (headwords, inflected forms, languages with translations), for the
   about panel, so it states this build's numbers.
 
-The limits are parameters (see --help); the defaults keep the data near 3 million characters.
+The limits are parameters (see --help); the defaults keep the data near 4 million characters
+(400 records per language reach the everyday school words such as "skole").
 
 Usage: export.py [--db PATH] [--out DIR] [--if-stale] [limits]
 """
@@ -180,9 +181,15 @@ def load_entries(db, keys):
     return list(found.values()), len(keys) - len(found)
 
 
+# The lexicon's text for a headword it knows only the class of (the builder's kNoExplanation).
+NO_EXPLANATION = "Ordet står i ordlista, men har ingen forklaring ennå."
+
+
 def load_frequent(db, language, count, taken, order_from):
     """The `count` most frequent headwords of a language that `taken` (lemma ids) lacks, after
-    the written ones in lexicon order; names and spellings filed as forms are no headwords."""
+    the written ones in lexicon order; names and spellings filed as forms are no headwords. A
+    headword with nothing but its class to show, or of a single letter, is left out: in the
+    page's small lexicon it would only take the place of a word the pupil meant."""
     if count <= 0:
         return []
     out = []
@@ -192,6 +199,8 @@ def load_frequent(db, language, count, taken, order_from):
         "ORDER BY l.frequency_rank, l.id", (language, *NOT_HEADWORDS))
     for row in rows:
         if row[0] in taken or not row[1].strip() or not row[6].strip() or not stored_key(row[1]):
+            continue
+        if NO_EXPLANATION in row[6] or len(row[1].strip()) < 2:
             continue
         out.append(_article(row, order_from + len(out)))
         if len(out) == count:
@@ -355,7 +364,7 @@ def main():
     ap.add_argument("--nno-rows", type=int, default=1500,
                     help="Nynorsk headwords in all, the written ones first, then the lexicon's most "
                          "frequent; 0 keeps the written ones only (default %(default)s)")
-    ap.add_argument("--per-language", type=int, default=300,
+    ap.add_argument("--per-language", type=int, default=400,
                     help="bilingual records per foreign language, the written ones first (default %(default)s)")
     ap.add_argument("--english-per-word", type=int, default=2,
                     help="English records of each Norwegian word kept (default %(default)s)")

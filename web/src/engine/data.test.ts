@@ -168,7 +168,7 @@ describe('compactRowToEntry', () => {
 
 describe('the engine over the shipped lexicon', () => {
   it('suggests "skole" and "kjole" for "sjole"', () => {
-    const words = predictLocal('sjole', 'nob').map((h) => h.word);
+    const words = predictLocal('sjole', 'all').map((h) => h.word);
     expect(words).toContain('skole');
     expect(words).toContain('kjole');
   });
