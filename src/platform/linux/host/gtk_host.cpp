@@ -540,7 +540,12 @@ struct PointerRest {
 
 gboolean retell_pointer(gpointer data) {
   auto* rest = static_cast<PointerRest*>(data);
-  if (gtk_widget_get_realized(rest->view) && gtk_widget_get_window(rest->view) == rest->window) {
+  double x = -1, y = -1;
+  const bool ours = gtk_widget_get_realized(rest->view) && gtk_widget_get_mapped(rest->view) &&
+                    gtk_widget_get_window(rest->view) == rest->window;
+  if (ours) gdk_window_get_device_position_double(rest->window, rest->device, &x, &y, nullptr);
+  // Only where the pointer still rests: one that moved on has told the web view itself.
+  if (ours && std::lround(x) == std::lround(rest->x) && std::lround(y) == std::lround(rest->y)) {
     GdkEvent* ev = gdk_event_new(GDK_MOTION_NOTIFY);
     ev->motion.window = GDK_WINDOW(g_object_ref(rest->window));
     ev->motion.send_event = TRUE;
