@@ -280,7 +280,12 @@ DictationStartResult begin_dictation(const fs::path& app_data_dir, bool seb_dete
   if (!wav.empty()) remove_quietly(wav);
   forget_written();
   DICTATION_RECORDING.store(true);
-  if (auto rec = installed_recorder(); rec && !wav.empty()) (void)rec->start(wav);
+  if (auto rec = installed_recorder(); rec && !wav.empty() && !rec->start(wav)) {
+    DICTATION_RECORDING.store(false);
+    r.recording = false;
+    r.message = kNoMicrophoneMessage;
+    return r;
+  }
   r.recording = true;
   r.message = r.installing_first_time ? kInstallingMessage : kListeningMessage;
   return r;

@@ -38,6 +38,10 @@ inline constexpr const char* kListeningMessage =
 inline constexpr const char* kNoSoundMessage =
     "Ingen lyd fra mikrofonen ble fanget opp – sjekk at mikrofonen er slått PÅ og ikke dempet under "
     "Innstillinger -> Lyd -> Inndata.";
+// The recorder could not open a capture device: nothing listens, so nothing says "Lytter".
+inline constexpr const char* kNoMicrophoneMessage =
+    "Fant ingen mikrofon. Koble til en mikrofon, og sjekk at den ikke er dempet under Innstillinger -> Lyd -> "
+    "Inndata.";
 inline constexpr const char* kNothingHeardMessage =
     "Hørte ingen tydelig tale – prøv å snakke litt nærmere mikrofonen.";
 

@@ -70,17 +70,39 @@ std::optional<DeviceMode> device_status() {
 }
 
 // Runs one player to its end, or until the generation moves on (then it is ended).
-// Answers true when the player finished cleanly or was stopped by a newer generation.
-bool run_player(const std::vector<std::string>& args, std::uint64_t generation) {
+// Answers true when the player finished cleanly or was stopped by a newer generation; tells
+// `report` once the player has run past kPlayerGrace without failing.
+bool run_player(const std::vector<std::string>& args, std::uint64_t generation, StartReport* report) {
   ProcessSpec spec;
   spec.argv = args;
-  spec.cancel = [generation] { return SPEECH_GENERATION.load() != generation; };
+  const auto started = std::chrono::steady_clock::now();
+  spec.cancel = [generation, report, started] {
+    if (report && std::chrono::steady_clock::now() - started >= kPlayerGrace) report->tell(true);
+    return SPEECH_GENERATION.load() != generation;
+  };
   auto ran = system_process_runner().run(spec);
   if (!ran) return false;
   return ran.value().cancelled || ran.value().success();
 }
 
 }  // namespace
+
+// ---- the start report ---------------------------------------------------------------
+
+void StartReport::tell(bool playing) {
+  {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (playing_) return;
+    playing_ = playing;
+  }
+  told_.notify_all();
+}
+
+std::optional<bool> StartReport::wait(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> l(mutex_);
+  told_.wait_for(l, limit, [this] { return playing_.has_value(); });
+  return playing_;
+}
 
 // ---- the device port ---------------------------------------------------------------
 
@@ -148,7 +170,7 @@ void silence_device() {
   d.owner = 0;
 }
 
-bool play_wav_with_device(const fs::path& path, std::uint64_t generation) {
+bool play_wav_with_device(const fs::path& path, std::uint64_t generation, StartReport* report) {
   auto& d = device_owner();
   bool opened = false;
   {
@@ -161,6 +183,7 @@ bool play_wav_with_device(const fs::path& path, std::uint64_t generation) {
     }
   }
   if (opened) {
+    if (report) report->tell(true);
     bool paused = false;
     while (true) {
       std::this_thread::sleep_for(kPlaybackPoll);
@@ -191,28 +214,33 @@ bool play_wav_with_device(const fs::path& path, std::uint64_t generation) {
       return true;
     }
   }
-  return play_with_system_player(path, generation, false);
+  return play_with_system_player(path, generation, false, report);
 }
 
-bool play_with_system_player(const fs::path& path, std::uint64_t generation, bool last_resort) {
-  if (last_resort) return run_player({"aplay", "-q", path.string()}, generation);
-  return run_player({"paplay", path.string()}, generation);
+bool play_with_system_player(const fs::path& path, std::uint64_t generation, bool last_resort, StartReport* report) {
+  if (last_resort) return run_player({"aplay", "-q", path.string()}, generation, report);
+  return run_player({"paplay", path.string()}, generation, report);
 }
 
-void run_speech_playback(fs::path path, std::uint64_t generation) {
-  if (!play_wav_with_device(path, generation)) (void)play_with_system_player(path, generation, true);
+void run_speech_playback(fs::path path, std::uint64_t generation, std::shared_ptr<StartReport> report) {
+  bool played = play_wav_with_device(path, generation, report.get());
+  if (!played) played = play_with_system_player(path, generation, true, report.get());
   std::error_code ec;
   fs::remove(path, ec);
   end_utterance(generation);
+  if (report) report->tell(played);
 }
 
-void start_playback_thread(fs::path path, std::uint64_t generation) {
+bool start_playback_thread(fs::path path, std::uint64_t generation) {
+  auto report = std::make_shared<StartReport>();
   try {
-    std::thread(run_speech_playback, std::move(path), generation).detach();
+    std::thread(run_speech_playback, std::move(path), generation, report).detach();
   } catch (const std::system_error&) {
     // No thread: nothing plays, and the flags must not stay set.
     end_utterance(generation);
+    return false;
   }
+  return report->wait(kStartWait).value_or(true);
 }
 
 Status stop_speech_now() {

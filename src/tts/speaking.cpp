@@ -54,19 +54,20 @@ bool file_exists(const fs::path& p) {
 float sane_rate(float rate) { return std::isnan(rate) ? 1.0f : rate; }
 
 // Pads the fresh WAV, keeps a copy for the export, then plays it unless a newer utterance or a
-// stop came in while it was being made.
-void hand_to_playback(const fs::path& dir, const fs::path& out, std::uint64_t generation) {
+// stop came in while it was being made. False when nothing could play it.
+bool hand_to_playback(const fs::path& dir, const fs::path& out, std::uint64_t generation) {
   pad_leading_silence(out, kLeadInMs);
   std::error_code ec;
   fs::copy_file(out, dir / kLastWavName, fs::copy_options::overwrite_existing, ec);
   if (SPEECH_GENERATION.load() != generation) {
     fs::remove(out, ec);
-    return;
+    return true;
   }
-  start_playback_thread(out, generation);
+  return start_playback_thread(out, generation);
 }
 
-enum class Synth { kDone, kFailed };
+// kUnheard: the speech was made, but no device or player could play it.
+enum class Synth { kDone, kFailed, kUnheard };
 
 Synth speak_with_piper(const std::string& cleaned, float rate, const std::string& lang, const fs::path& piper_dir) {
   const fs::path engine = piper_executable(piper_dir);
@@ -90,8 +91,7 @@ Synth speak_with_piper(const std::string& cleaned, float rate, const std::string
     clear_active_if_current(generation);
     return Synth::kFailed;
   }
-  hand_to_playback(dir.value(), out, generation);
-  return Synth::kDone;
+  return hand_to_playback(dir.value(), out, generation) ? Synth::kDone : Synth::kUnheard;
 }
 
 // The system voice: espeak-ng reads the text from standard input, so no text can become an
@@ -119,7 +119,7 @@ Status speak_with_system_voice(const std::string& cleaned, float rate, const std
     clear_active_if_current(generation);
     return ok_status();
   }
-  hand_to_playback(dir.value(), out, generation);
+  if (!hand_to_playback(dir.value(), out, generation)) return Err{kNoSoundDeviceError};
   return ok_status();
 }
 
@@ -189,7 +189,17 @@ Status speak_aloud(const std::string& text, float rate, const std::optional<std:
   if (unicode::trim(cleaned).empty()) return ok_status();
   set_last_spoken_text(cleaned);
   const std::string code = unicode::to_lower(unicode::trim(lang.value_or("no")));
-  if (!piper_dir.empty() && speak_with_piper(cleaned, rate, code, piper_dir) == Synth::kDone) return ok_status();
+  if (!piper_dir.empty()) {
+    // The system voice plays through the same device: no second try when that is missing.
+    switch (speak_with_piper(cleaned, rate, code, piper_dir)) {
+      case Synth::kDone:
+        return ok_status();
+      case Synth::kUnheard:
+        return Err{kNoSoundDeviceError};
+      case Synth::kFailed:
+        break;
+    }
+  }
   return speak_with_system_voice(cleaned, rate, code);
 }
 

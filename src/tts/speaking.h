@@ -42,8 +42,9 @@ ProcessSpec system_voice_process_spec(const std::string& cleaned, float rate, co
 // The engine program inside the speech engine folder.
 std::filesystem::path piper_executable(const std::filesystem::path& piper_dir);
 
-// Cleans, remembers and speaks the text; returns once the WAV is made and its playback
-// thread runs. An empty `piper_dir` means no engine.
+// Cleans, remembers and speaks the text; returns once the WAV is made and something plays it.
+// An empty `piper_dir` means no engine. Fails with kNoSoundDeviceError when nothing can play
+// it (the speech flags are down by then).
 Status speak_aloud(const std::string& text, float rate, const std::optional<std::string>& lang,
                    const std::filesystem::path& piper_dir);
 

@@ -64,6 +64,32 @@ spread="$(/usr/bin/convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format 
   convert-im6.q16 "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format '%[fx:standard_deviation]' info:)"
 check "skjermbildet viser siden i hovedvinduet ($shot)" awk -v s="$spread" 'BEGIN{exit !(s > 0.02)}'
 
+# A button whose title a press changes shows its new title as the pointer rests on it: the
+# dictation button ("Lytter..." while recording) pressed to stop, the pointer not moved after.
+tooltip_width() { # the width of the shown tooltip, or nothing
+  local id
+  for id in $(xwininfo -root -tree | awk '/"lumora": \("lumora" "Lumora"\)/{print $1}'); do
+    xwininfo -id "$id" | grep -q IsViewable || continue
+    xwininfo -id "$id" | awk '/Width:/{if ($2 > 20) print $2}'
+  done | head -1
+}
+tooltip_shown() { [ -n "$(tooltip_width)" ]; }
+mkdir -p "$XDG_DATA_HOME/no.lumora.app/stt"
+head -c 2000000 /dev/zero >"$XDG_DATA_HOME/no.lumora.app/stt/nb-whisper-base-q5_0.bin"
+mic_x=$((X + 489)) mic_y=$((Y + 30))
+xdotool mousemove $((X + 200)) $((Y + 300)); sleep 0.5
+xdotool mousemove "$mic_x" "$mic_y"
+wait_for 4 tooltip_shown
+idle_width="$(tooltip_width)"
+xdotool click 1; sleep 0.3
+xdotool mousemove $((X + 200)) $((Y + 300)); sleep 1.5
+xdotool mousemove "$mic_x" "$mic_y" click 1
+sleep 1.5
+wait_for 4 tooltip_shown
+check "diktering stoppet: knappens verktøytips er ikke lenger «Lytter...» ($idle_width = $(tooltip_width))" \
+  sh -c "[ -n '$idle_width' ] && [ '$(tooltip_width)' = '$idle_width' ]"
+xdotool mousemove $((X + 200)) $((Y + 300))
+
 tray_choose 3
 check "Skrivestøtte fra systemstatusfeltet skifter verktøytipset til PÅ" wait_for 3 sh -c "xdotool search --name '^Lumora – Skrivestøtte: PÅ\$' >/dev/null"
 

@@ -30,8 +30,8 @@ class FakeRecorder : public Recorder {
     std::lock_guard<std::mutex> l(mutex);
     target = wav;
     started_with_flag = DICTATION_RECORDING.load();
-    running = true;
-    return true;
+    running = !no_device;
+    return !no_device;
   }
   bool finish() override {
     std::lock_guard<std::mutex> l(mutex);
@@ -45,6 +45,7 @@ class FakeRecorder : public Recorder {
   std::string take;
   bool running = false;
   bool started_with_flag = false;
+  bool no_device = false;  // no capture device could be opened
 };
 
 std::string take_with_sound(std::size_t samples = 8000) {
@@ -130,6 +131,16 @@ TEST_F(DictationTest, TurnsTheRecordingIntoPastedText) {
                 recording_path().string() + "\n");
   EXPECT_EQ(tts::testing::read_text(root / "whisper.log.wav"), recorder->take);
   EXPECT_FALSE(fs::exists(recording_path()));
+}
+
+TEST_F(DictationTest, WithoutAMicrophoneNothingSaysItListens) {
+  have_model();
+  recorder->no_device = true;
+  const DictationStartResult started = begin_dictation(data, false);
+  EXPECT_FALSE(started.recording);
+  EXPECT_TRUE(started.model_ready);
+  EXPECT_EQ(started.message, kNoMicrophoneMessage);
+  EXPECT_FALSE(DICTATION_RECORDING.load());  // the update supervisor may go on
 }
 
 TEST_F(DictationTest, OnlyThisProcesssOwnLoudRecordingIsTranscribed) {

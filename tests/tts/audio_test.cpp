@@ -168,5 +168,37 @@ TEST_F(SdlDevice, StopSilencesAtOnce) {
   sdl_wave_device()->set_first_sample_observer(nullptr);
 }
 
+// The players behind the device, failing as they do with no sound server and no card.
+void write_failing_players(const fs::path& bin) {
+  write_script(bin / "paplay", "exit 1\n");
+  write_script(bin / "aplay", "exit 1\n");
+}
+
+TEST_F(SdlDevice, ADeviceThatCannotOpenIsTheSpeakingError) {
+  linux_audio::install_sdl_wave_device();
+  TempDir bin;
+  write_failing_players(bin.path());
+  ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
+  // The disk driver cannot open its output: SDL has no device to give.
+  ScopedEnv out("SDL_DISKAUDIOFILE", (sandbox.root() / "no such folder" / "disk.raw").string());
+  auto r = speak_aloud("Ingen kan høre dette.", 1.0f, std::nullopt, fs::path());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), kNoSoundDeviceError);
+  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_EQ(device().status(), std::nullopt);  // nothing left open
+}
+
+TEST_F(SdlDevice, ADeviceLostWhilePlayingEndsTheSpeech) {
+  linux_audio::install_sdl_wave_device();
+  // Writes to /dev/full fail: SDL takes the device as gone and stops calling back.
+  ScopedEnv out("SDL_DISKAUDIOFILE", "/dev/full");
+  ASSERT_TRUE(speak_aloud("Denne teksten er lang nok til å spille i mange sekunder, om noen kunne høre den. "
+                          "Den fortsetter med flere setninger, slik at det tar lang tid å lese alt sammen.",
+                          1.0f, std::nullopt, fs::path()).ok());
+  // Ends long before the text would have: the speaking status does not stay.
+  EXPECT_TRUE(wait_until([] { return !SPEECH_ACTIVE.load(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(device().status(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace lumora::tts

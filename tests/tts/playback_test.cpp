@@ -167,6 +167,63 @@ TEST_F(Playback, RefusedDeviceFallsBackToTheSystemPlayers) {
   EXPECT_FALSE(SPEECH_ACTIVE.load());
 }
 
+// Starting an utterance answers whether anything plays it: the speaking command turns a false
+// into the no-device message, so a false must mean silence and come with the flags down.
+TEST_F(Playback, StartingAnswersWhetherAnythingPlaysTheFile) {
+  struct Case {
+    const char* name;
+    bool device_opens;
+    const char* paplay;  // body of the stand-in player
+    const char* aplay;
+    bool played;
+    bool still_playing;  // the answer comes while it plays, not after
+  };
+  const Case cases[] = {
+      {"the device plays it", true, "exit 1\n", "exit 1\n", true, true},
+      {"no device, no sound server, no card", false, "exit 1\n", "exit 1\n", false, false},
+      {"no device, the sound server plays it", false, "sleep 2\n", "exit 1\n", true, true},
+      {"no device, a short file the card plays", false, "exit 1\n", "exit 0\n", true, false},
+      {"no device, the card plays it", false, "exit 1\n", "sleep 2\n", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device->refuse_open = !c.device_opens;
+    device->plays_for = 1000;
+    TempDir bin;
+    write_script(bin.path() / "paplay", c.paplay);
+    write_script(bin.path() / "aplay", c.aplay);
+    ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
+
+    const std::uint64_t g = begin_utterance();
+    const fs::path file = utterance_file(g);
+    EXPECT_EQ(start_playback_thread(file, g), c.played);
+    EXPECT_EQ(SPEECH_ACTIVE.load(), c.still_playing);
+    if (!c.played) {
+      EXPECT_FALSE(fs::exists(file));
+    }
+    ASSERT_TRUE(stop_speech_now().ok());
+    ASSERT_TRUE(wait_until([&] { return !fs::exists(file); }));
+  }
+}
+
+// A newer utterance or a stop that takes over while the players are still being tried is no
+// failure of this one.
+TEST_F(Playback, AStopDuringThePlayersCountsAsPlayed) {
+  device->refuse_open = true;
+  TempDir bin;
+  write_script(bin.path() / "paplay", "sleep 0.2\nexit 1\n");
+  write_script(bin.path() / "aplay", "exit 1\n");
+  ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
+  const std::uint64_t g = begin_utterance();
+  std::thread stopper([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    (void)stop_speech_now();
+  });
+  EXPECT_TRUE(start_playback_thread(utterance_file(g), g));
+  stopper.join();
+  EXPECT_FALSE(SPEECH_ACTIVE.load());
+}
+
 TEST_F(Playback, StopEndsASystemPlayer) {
   device->refuse_open = true;
   TempDir bin;
@@ -175,7 +232,7 @@ TEST_F(Playback, StopEndsASystemPlayer) {
 
   const std::uint64_t g = begin_utterance();
   const auto started = std::chrono::steady_clock::now();
-  std::thread t(run_speech_playback, utterance_file(g), g);
+  std::thread t([&] { run_speech_playback(utterance_file(g), g); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ASSERT_TRUE(stop_speech_now().ok());
   t.join();

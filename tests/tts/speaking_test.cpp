@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -195,6 +196,46 @@ TEST_F(Speaking, ASystemVoiceThatCannotStartIsTheError) {
   EXPECT_EQ(get_last_spoken_text(), "Hei.");
 }
 
+// Stand-in players that fail at once, as paplay and aplay do with no sound server and no card.
+class NoPlayers {
+ public:
+  NoPlayers() {
+    write_script(bin_.path() / "paplay", "exit 1\n");
+    write_script(bin_.path() / "aplay", "exit 1\n");
+    path_.emplace("PATH", bin_.path().string() + ":/usr/bin:/bin");
+  }
+
+ private:
+  TempDir bin_;
+  std::optional<ScopedEnv> path_;
+};
+
+TEST_F(Speaking, NoSoundDeviceIsTheErrorWithTheFlagsDown) {
+  device->refuse_open = true;
+  NoPlayers players;
+  struct Case {
+    const char* name;
+    bool engine;
+  };
+  for (const Case c : {Case{"neural engine", true}, Case{"system voice", false}}) {
+    SCOPED_TRACE(c.name);
+    const std::size_t opens = device->commands().size();
+    auto r = speak_aloud("Dette kan ingen høre.", 1.0f, std::nullopt, c.engine ? engine : fs::path());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), kNoSoundDeviceError);
+    EXPECT_FALSE(SPEECH_ACTIVE.load());
+    EXPECT_FALSE(SPEECH_PAUSED.load());
+    // One try at the device: the system voice would need the same device.
+    const auto cmds = device->commands();
+    EXPECT_EQ(std::count_if(cmds.begin() + static_cast<long>(opens), cmds.end(),
+                            [](const std::string& s) { return s.rfind("open ", 0) == 0; }),
+              1);
+    EXPECT_FALSE(fs::exists(rotating_wav_path(sandbox.speech_dir(), SPEECH_GENERATION.load())));
+  }
+  // The text is still kept for the export, which needs no device.
+  EXPECT_EQ(get_last_spoken_text(), "Dette kan ingen høre.");
+}
+
 TEST_F(Speaking, AnUtteranceOvertakenDuringSynthesisIsDeletedUnplayed) {
   ScopedEnv delay("FAKE_PIPER_DELAY", "0.4");
   std::thread first([&] { ASSERT_TRUE(speak_aloud("Den første setningen.", 1.0f, std::nullopt, engine).ok()); });
@@ -258,6 +299,17 @@ TEST_F(SpeakSelection, NothingSelectedFailedCaptureAndABusyCapture) {
   auto missing = speak();
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), "Feil ved henting av markert tekst: Ikke tilgjengelig ennå");
+
+  set_selection_capture([] { return Result<std::string>(std::string("Les dette")); });
+  device->refuse_open = true;
+  {
+    NoPlayers players;
+    auto unheard = speak();
+    ASSERT_FALSE(unheard.ok());
+    EXPECT_EQ(unheard.error(), kNoSoundDeviceError);
+    EXPECT_FALSE(SPEECH_ACTIVE.load());
+  }
+  device->refuse_open = false;
 
   SPEAK_SELECTION_BUSY.store(true);
   SPEECH_PAUSED.store(true);

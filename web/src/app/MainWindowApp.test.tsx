@@ -26,6 +26,8 @@ async function settle() {
   });
 }
 
+const NO_DEVICE = 'Fant ingen lydenhet, så opplesingen kan ikke høres. Koble til høyttaler eller hodetelefoner, og prøv igjen.';
+
 const ownCalls = (fake: FakeBridge) => fake.calls.filter((c) => c.name !== 'get_speech_playback_state');
 
 describe('main window start', () => {
@@ -221,16 +223,29 @@ describe('reading the selection', () => {
   it.each([
     ['a long text shows its first 120 characters', () => ` ${'a'.repeat(130)} `, `«${'a'.repeat(120)}»`, 0],
     ['a blank answer shows what to check on Linux', () => '  ', `«${ACCESSIBILITY_HINT}»`, 1],
-    ['a failure shows its text', () => Promise.reject('Ingen tekst er markert'), '«Ingen tekst er markert»', 0],
   ])('%s', async (_name, answer, shown, refreshes) => {
     localStorage.setItem('lumora-current-mode', 'full');
-    const fake = desktop({ speak_selected_text: answer });
+    const fake = desktop({ speak_selected_text: answer, get_speech_playback_state: () => ({ active: true, paused: false }) });
     render(<MainWindowApp />);
     await settle();
     fireEvent.mouseDown(screen.getByRole('button', { name: 'Les markert tekst' }), { button: 0 });
     await settle();
     expect(screen.getByRole('status')).toHaveTextContent(`Leser opp: ${shown}`);
     expect(fake.named('refresh_accessibility_permission')).toHaveLength(refreshes);
+  });
+
+  it.each([
+    ['a failed capture', 'Feil ved henting av markert tekst: Ingen tekst er markert'],
+    ['no sound device', NO_DEVICE],
+  ])('after %s shows the reason in the tooltip, never after "Leser opp"', async (_name, error) => {
+    localStorage.setItem('lumora-current-mode', 'full');
+    desktop({ speak_selected_text: () => Promise.reject(error) });
+    render(<MainWindowApp />);
+    await settle();
+    fireEvent.mouseDown(screen.getByRole('button', { name: 'Les markert tekst' }), { button: 0 });
+    await settle();
+    expect(screen.getByRole('tooltip')).toHaveTextContent(error);
+    expect(screen.queryByRole('status')).toBeNull();
   });
 
   it('names no other platform in the hint nor in the close button', async () => {
@@ -240,6 +255,51 @@ describe('reading the selection', () => {
     await settle();
     const close = screen.getByRole('button', { name: 'Lukk verktøylinje' }).getAttribute('title');
     for (const text of [ACCESSIBILITY_HINT, close]) expect(text).not.toMatch(/System Settings|Privacy|macOS|Windows|Cmd|menylinje/);
+  });
+});
+
+describe('the "Leser opp" line', () => {
+  async function speakSearchWord(word: string) {
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Søk i ordbok' }), { target: { value: word } });
+    await settle();
+    fireEvent.click(screen.getByRole('button', { name: 'Les opp søkeordet' }));
+    await settle();
+  }
+
+  it('says there is no sound device and shows nothing as being read', async () => {
+    localStorage.setItem('lumora-current-mode', 'full');
+    const fake = desktop({ speak_text: () => Promise.reject(NO_DEVICE) });
+    render(<MainWindowApp />);
+    await settle();
+    await speakSearchWord('skole');
+    expect(fake.named('speak_text')).toEqual([{ text: 'skole', rate: 1, lang: 'no' }]);
+    expect(screen.getByRole('tooltip')).toHaveTextContent(NO_DEVICE);
+    expect(screen.queryByRole('status')).toBeNull();
+  });
+
+  it('goes when nothing plays any more, and the save button still has the read text', async () => {
+    vi.useFakeTimers();
+    try {
+      localStorage.setItem('lumora-current-mode', 'full');
+      let playing = true;
+      const fake = desktop({ get_speech_playback_state: () => ({ active: playing, paused: false }), save_speech_to_file: () => 'lyd.m4a' });
+      render(<MainWindowApp />);
+      await act(() => vi.advanceTimersByTimeAsync(10));
+      fireEvent.change(screen.getByRole('searchbox', { name: 'Søk i ordbok' }), { target: { value: 'skole' } });
+      fireEvent.click(screen.getByRole('button', { name: 'Les opp søkeordet' }));
+      await act(() => vi.advanceTimersByTimeAsync(1000));
+      expect(screen.getByRole('status')).toHaveTextContent('Leser opp: «skole»');
+
+      playing = false;
+      await act(() => vi.advanceTimersByTimeAsync(500));
+      expect(screen.queryByRole('status')).toBeNull();
+      fireEvent.change(screen.getByRole('searchbox', { name: 'Søk i ordbok' }), { target: { value: 'bok' } });
+      fireEvent.mouseDown(screen.getByRole('button', { name: 'Lagre opplesning som lydfil' }), { button: 0 });
+      await act(() => vi.advanceTimersByTimeAsync(10));
+      expect(fake.named('save_speech_to_file')).toEqual([{ text: 'skole', rate: 1, lang: 'no' }]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
 

@@ -226,6 +226,8 @@ export function MainWindowApp() {
           alwaysOnTop={alwaysOnTop}
           settingsOpen={view === 'settings'}
           lastReadPreview={reading.lastReadPreview}
+          readingLine={reading.readingLine}
+          onSpeechState={reading.onSpeechState}
           statusNotice={statusNotice}
           onEnterMicro={enterMicro}
           onLeaveMicro={() => dispatch({ type: 'leaveMicro' })}

@@ -117,6 +117,23 @@ describe('wrappers on the desktop', () => {
     await expect(saveSpeechToFile('tekst')).rejects.toBe('Kunne ikke skrive filen');
   });
 
+  it('answer why nothing is heard when speaking fails, after trying the browser voice', async () => {
+    const noDevice = 'Fant ingen lydenhet, så opplesingen kan ikke høres.';
+    installFakeBridge({ speak_text: rejectWith(noDevice) });
+    const speak = vi.fn();
+    vi.stubGlobal('speechSynthesis', { speak, cancel: vi.fn(), getVoices: () => [], speaking: false, paused: false });
+    vi.stubGlobal(
+      'SpeechSynthesisUtterance',
+      class {
+        constructor(public text: string) {}
+      },
+    );
+    expect(await speakText('Hei der')).toBe(noDevice);
+    expect(speak).toHaveBeenCalledWith(expect.objectContaining({ text: 'Hei der' }));
+    installFakeBridge();
+    expect(await speakText('Hei der')).toBeNull();
+  });
+
   it('print a failed layout request to the console', async () => {
     installFakeBridge({ set_pill_mode: rejectWith('window gone') });
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});

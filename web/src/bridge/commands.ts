@@ -42,7 +42,7 @@ import {
   serviceSpeak,
   serviceStop,
 } from './localService';
-import { detectDesktopApp, invokeNative } from './native';
+import { detectDesktopApp, errorText, invokeNative } from './native';
 
 /**
  * Asks the host for a command; a failed command, or a page outside the desktop program, answers
@@ -120,10 +120,24 @@ async function speakInBrowser(text: string, rate: number, lang: string): Promise
   speakWithBrowser(text, rate, lang);
 }
 
-export async function speakText(text: string, rate = 0.95, lang = 'no'): Promise<void> {
-  if (text.trim() === '') return;
-  // A failed command falls back to the browser's ways of speaking.
-  await askHost<void>('speak_text', { text, rate, lang }, () => speakInBrowser(text, rate, lang));
+/**
+ * Speaks the text. Answers null, or on the desktop the program's error text (no sound device,
+ * no voice) once the browser's ways of speaking have been tried after it, so the caller can say
+ * why nothing is heard. Never rejects.
+ */
+export async function speakText(text: string, rate = 0.95, lang = 'no'): Promise<string | null> {
+  if (text.trim() === '') return null;
+  if (!detectDesktopApp()) {
+    await speakInBrowser(text, rate, lang);
+    return null;
+  }
+  try {
+    await invokeNative<void>('speak_text', { text, rate, lang });
+    return null;
+  } catch (err) {
+    await speakInBrowser(text, rate, lang);
+    return errorText(err, 'Kunne ikke lese opp teksten.');
+  }
 }
 
 /** Reads the selected text aloud and answers it. A native failure reaches the caller. */

@@ -10,7 +10,8 @@ import { SuggestionDropdown } from '../search/SuggestionDropdown';
 import type { AppSettings } from '../settings/useAppSettings';
 import type { LanguageFilter } from '../settings/storage';
 import type { SearchScope } from '../search/useDictionarySearch';
-import type { PredictionItem } from '../types';
+import type { PredictionItem, SpeechPlaybackState } from '../types';
+import { useSpeechPlayback } from './buttons/useSpeechPlayback';
 import { visibleButtonCount } from './buttons/visibleButtons';
 import { LanguagePicker } from './LanguagePicker';
 import { MicroLogo } from './MicroLogo';
@@ -42,7 +43,12 @@ export interface SearchToolbarProps {
   /** alwaysOnTopFull as the window must get it (forced on under Safe Exam Browser). */
   alwaysOnTop: boolean;
   settingsOpen: boolean;
+  /** The last read text or status text, for the save button. */
   lastReadPreview: string | null;
+  /** What the "Leser opp" line shows: the text while it is being read, or a status text. */
+  readingLine: string | null;
+  /** Hears every answer of the speech playback poll. */
+  onSpeechState(state: SpeechPlaybackState): void;
   statusNotice: StatusNotice | null;
   onEnterMicro(): void;
   onLeaveMicro(): void;
@@ -69,6 +75,8 @@ export function SearchToolbar(props: SearchToolbarProps) {
   // Starts at the count the buttons will report, so the first size message is already right.
   const [visibleButtons, setVisibleButtons] = useState(() => visibleButtonCount(settings.featureToggles));
   const { statusText, showStatus, clearStatus } = useStatusTooltip(props.statusNotice);
+  // The reading buttons and the "Leser opp" line follow it; the micro logo has neither.
+  const playback = useSpeechPlayback(!microMode, props.onSpeechState);
 
   const speechLang = speechLanguage(settings.activeForeignLang);
   const list = useSuggestionList({
@@ -176,6 +184,7 @@ export function SearchToolbar(props: SearchToolbarProps) {
             onStopSpeech={props.onStopSpeech}
             onDictated={(text) => deliverDictation(text, { insert: props.onInsertWord, search: onChangeQuery, compact: compactMode })}
             lastReadPreview={props.lastReadPreview}
+            playback={playback}
             speakWord={word}
             speechLang={speechLang}
             onVisibleCountChange={setVisibleButtons}
@@ -207,9 +216,9 @@ export function SearchToolbar(props: SearchToolbarProps) {
             />
           )}
         </div>
-        {!compactMode && props.lastReadPreview && (
+        {!compactMode && props.readingLine && (
           <p role="status" aria-live="polite" className="mt-2 truncate text-xs text-text-secondary">
-            Leser opp: <span className="text-text-primary">«{props.lastReadPreview}»</span>
+            Leser opp: <span className="text-text-primary">«{props.readingLine}»</span>
           </p>
         )}
       </section>

@@ -17,7 +17,7 @@ import { SaveAudioButton } from './buttons/SaveAudioButton';
 import { SettingsButton } from './buttons/SettingsButton';
 import { StopButton } from './buttons/StopButton';
 import { Separator } from './buttons/ToolButton';
-import { useSpeechPlayback } from './buttons/useSpeechPlayback';
+import type { SpeechPlayback } from './buttons/useSpeechPlayback';
 import { visibleButtonCount } from './buttons/visibleButtons';
 
 export interface ToolbarButtonsProps {
@@ -39,6 +39,7 @@ export interface ToolbarButtonsProps {
   onStopSpeech(): void;
   onDictated(text: string): void;
   lastReadPreview: string | null;
+  playback: SpeechPlayback;
   speakWord: string;
   speechLang: string;
   onVisibleCountChange(count: number): void;
@@ -46,8 +47,7 @@ export interface ToolbarButtonsProps {
 }
 
 export function ToolbarButtons(props: ToolbarButtonsProps) {
-  const { desktop, compactMode, featureToggles: t, onVisibleCountChange } = props;
-  const playback = useSpeechPlayback();
+  const { desktop, compactMode, featureToggles: t, onVisibleCountChange, playback } = props;
 
   const count = visibleButtonCount(t);
   useEffect(() => onVisibleCountChange(count), [count, onVisibleCountChange]);

@@ -122,7 +122,11 @@ struct SdlWaveDevice::Impl {
 
   std::optional<DeviceMode> status() {
     if (device == 0) return std::nullopt;
-    if (mode == DeviceMode::kPlaying && finished()) mode = DeviceMode::kStopped;
+    // A device that went away (unplugged, sound server gone, write error) is stopped for SDL
+    // and never calls back again: without this the file would "play" for ever.
+    if (mode == DeviceMode::kPlaying && (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED || finished())) {
+      mode = DeviceMode::kStopped;
+    }
     return mode;
   }
 

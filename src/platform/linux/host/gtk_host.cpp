@@ -527,6 +527,53 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event == WEBKIT_LOAD_FINISHED) w->app().report_loaded(w->label());
 }
 
+// The web view learns a hovered element's title only when the pointer moves, so a button whose
+// title a press changes ("Lytter..." while dictating) would go on showing the old title for as
+// long as the pointer rests on it. Shortly after a release, once the page has redrawn, the web
+// view is told the pointer is still where it was, and so takes the title the element has now.
+struct PointerRest {
+  GtkWidget* view;
+  GdkWindow* window;
+  GdkDevice* device;
+  double x, y, x_root, y_root;
+};
+
+gboolean retell_pointer(gpointer data) {
+  auto* rest = static_cast<PointerRest*>(data);
+  double x = -1, y = -1;
+  const bool ours = gtk_widget_get_realized(rest->view) && gtk_widget_get_mapped(rest->view) &&
+                    gtk_widget_get_window(rest->view) == rest->window;
+  if (ours) gdk_window_get_device_position_double(rest->window, rest->device, &x, &y, nullptr);
+  // Only where the pointer still rests: one that moved on has told the web view itself.
+  if (ours && std::lround(x) == std::lround(rest->x) && std::lround(y) == std::lround(rest->y)) {
+    GdkEvent* ev = gdk_event_new(GDK_MOTION_NOTIFY);
+    ev->motion.window = GDK_WINDOW(g_object_ref(rest->window));
+    ev->motion.send_event = TRUE;
+    ev->motion.time = GDK_CURRENT_TIME;
+    ev->motion.x = rest->x;
+    ev->motion.y = rest->y;
+    ev->motion.x_root = rest->x_root;
+    ev->motion.y_root = rest->y_root;
+    gdk_event_set_device(ev, rest->device);
+    gtk_widget_event(rest->view, ev);
+    gdk_event_free(ev);
+  }
+  g_object_unref(rest->device);
+  g_object_unref(rest->window);
+  g_object_unref(rest->view);
+  delete rest;
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_view_button_release(GtkWidget* view, GdkEventButton* event, gpointer) {
+  GdkDevice* device = gdk_event_get_device(reinterpret_cast<GdkEvent*>(event));
+  if (!device || !event->window) return FALSE;
+  auto* rest = new PointerRest{GTK_WIDGET(g_object_ref(view)), GDK_WINDOW(g_object_ref(event->window)),
+                               GDK_DEVICE(g_object_ref(device)), event->x, event->y, event->x_root, event->y_root};
+  g_timeout_add(150, retell_pointer, rest);
+  return FALSE;
+}
+
 gboolean on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
   // The page's process died (out of memory, a crash): load the page again.
   webkit_web_view_reload(view);
@@ -600,6 +647,7 @@ void HostWindow::build(WebKitWebContext* context, WebKitSettings* settings, WebK
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(on_view_button_release), nullptr);
 
   widget_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* win = gtk();

@@ -1,7 +1,9 @@
-// Whether speech is playing or paused, as the host reports it, shared by the reading buttons.
+// Whether speech is playing or paused, as the host reports it, shared by the reading buttons and
+// the toolbar's "Leser opp" line.
 
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { getSpeechPlaybackState } from '../../bridge/commands';
+import type { SpeechPlaybackState } from '../../types';
 
 export const SPEECH_POLL_MS = 240;
 
@@ -14,18 +16,25 @@ export interface SpeechPlayback {
   setPaused(on: boolean): void;
 }
 
-/** Asks at mount and then every SPEECH_POLL_MS; a button's own change shows until the next answer. */
-export function useSpeechPlayback(): SpeechPlayback {
+/**
+ * Asks at mount and then every SPEECH_POLL_MS while `enabled`; a button's own change shows until
+ * the next answer. `onAnswer` hears every answer, also one that changes nothing.
+ */
+export function useSpeechPlayback(enabled = true, onAnswer?: (state: SpeechPlaybackState) => void): SpeechPlayback {
   const [speaking, setSpeaking] = useState(false);
   const [paused, setPaused] = useState(false);
+  const answered = useRef(onAnswer);
+  answered.current = onAnswer;
 
   useEffect(() => {
+    if (!enabled) return;
     let alive = true;
     const poll = async () => {
       const state = await getSpeechPlaybackState();
       if (!alive) return;
       setSpeaking(state.active === true);
       setPaused(state.paused === true);
+      answered.current?.(state);
     };
     void poll();
     const timer = window.setInterval(() => void poll(), SPEECH_POLL_MS);
@@ -33,7 +42,7 @@ export function useSpeechPlayback(): SpeechPlayback {
       alive = false;
       window.clearInterval(timer);
     };
-  }, []);
+  }, [enabled]);
 
   return { speaking, paused, playing: speaking || paused, setSpeaking, setPaused };
 }
