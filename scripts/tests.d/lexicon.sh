@@ -149,7 +149,7 @@ script_of() {
 for l in ar fa uk ru th ti; do
   s="$(script_of "$l")"
   check "oversettelser til $l: skrevet med eget alfabet, uten latinske bokstaver" "SELECT count(*) FROM bilingual_entries WHERE target_lang = '$l' AND (translation GLOB '*[A-Za-z]*' OR translation NOT GLOB '*[$s]*')"
-  check "oversettelser til $l: uttalehjelp med latinske bokstaver i hver skrevet rad, ingen med eget alfabet" "SELECT count(*) FROM bilingual_entries b JOIN bilingual_entry_sources s ON s.entry_id = b.id WHERE b.target_lang = '$l' AND ((s.source = 'skrevet i prosjektet' AND (b.transliteration IS NULL OR trim(b.transliteration) = '' OR b.transliteration NOT GLOB '*[a-z]*')) OR b.transliteration GLOB '*[$s]*')"
+  check "oversettelser til $l: uttalehjelp med latinske bokstaver i hver skrevet rad, ingen med eget alfabet" "SELECT count(*) FROM bilingual_entries b JOIN bilingual_entry_sources s ON s.entry_id = b.id WHERE b.target_lang = '$l' AND ((s.source = 'skrevet i prosjektet' AND (b.transliteration IS NULL OR trim(b.transliteration) = '' OR b.transliteration NOT GLOB '*[a-zæøå]*')) OR b.transliteration GLOB '*[$s]*')"
 done
 # Arabic script leaves the short vowels out, so a machine-made row has an aid only where a
 # vocalised pronunciation gave one; Arabic verbs come only from the written list.

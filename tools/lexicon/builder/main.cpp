@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -1075,9 +1076,25 @@ void assemble_bilingual(BuildState& s) {
     bilingual.push_back(std::move(b));
   }
   // Entries with a table first: only the lowest ids have their tables searched, and every
-  // table should be found by the forms in it.
-  std::stable_partition(bilingual.begin(), bilingual.end(),
-                        [](const lx::BilingualRow& b) { return !b.conjugations.empty(); });
+  // table should be found by the forms in it. Within each group the most frequent Norwegian
+  // words come first, every language's rows of a word side by side: a lookup over all
+  // languages lists by id and keeps the first rows only, so a word's place in one language's
+  // list must not hide it (the lists were extended at their ends over time).
+  std::unordered_map<std::string, std::int64_t> rank_of;
+  for (const auto& w : s.lex.words) {
+    if (w.language != "nob" || w.rank <= 0) continue;
+    auto [it, fresh] = rank_of.emplace(w.word, w.rank);
+    if (!fresh) it->second = std::min(it->second, w.rank);
+  }
+  const auto rank = [&](const lx::BilingualRow& b) {
+    auto it = rank_of.find(b.source_word);
+    return it == rank_of.end() ? std::numeric_limits<std::int64_t>::max() : it->second;
+  };
+  std::stable_sort(bilingual.begin(), bilingual.end(), [&](const lx::BilingualRow& x, const lx::BilingualRow& y) {
+    const bool tx = !x.conjugations.empty(), ty = !y.conjugations.empty();
+    if (tx != ty) return tx;
+    return rank(x) < rank(y);
+  });
   std::set<std::pair<std::string, std::string>> seen;
   for (const auto& b : bilingual)
     if (b.target_lang == "en") seen.emplace(b.source_word, b.translation);
