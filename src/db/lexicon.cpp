@@ -137,8 +137,6 @@ Result<Lexicon> open_lexicon(const fs::path& path) {
   if (auto probe = prepare(lex, kTablesProbeSql); !probe) return Err{kDamagedPrefix + probe.error()};
   sqlite3_progress_handler(
       raw, kProgressSteps, [](void* left) { return --*static_cast<long*>(left) < 0 ? 1 : 0; }, lex.work_left_.get());
-  // Reading pages through a memory map spares a fresh connection the copy of every page it
-  // touches; a build without memory mapping ignores this, so its result is not checked.
   return lex;
 }
 

@@ -1,3 +1,5 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, rejectWith } from '../test/fakeBridge';
 import * as engine from '../engine';
@@ -99,7 +101,8 @@ describe('wrappers on the desktop', () => {
     // Exam mode, but nothing here refuses the network, so nothing claims it.
     expect(BUILT_IN_EXAM_STATUS).toMatchObject({ active: true, manualLock: true, networkTerminated: false });
     expect(BUILT_IN_EXAM_STATUS.statusLabel).not.toContain('nettverk');
-    expect(await getUpdateStatus()).toEqual({ ...FALLBACK_UPDATE_STATUS, currentVersion: '1.2.76', latestVersion: '1.2.76' });
+    const version = readFileSync(join(__dirname, '..', '..', '..', 'VERSION'), 'utf8').trim();
+    expect(await getUpdateStatus()).toEqual({ ...FALLBACK_UPDATE_STATUS, currentVersion: version, latestVersion: version });
     expect(await togglePauseSpeech()).toBe(false);
     expect(await insertWordIntoActiveApp('ord')).toBe(false);
     expect(await getAutostartStatus()).toBe(false);
