@@ -1,5 +1,7 @@
 #include "app/setup.h"
 
+#include <cstdio>
+
 #include "db/commands.h"
 #include "desktop/commands.h"
 #include "exam/exam.h"
@@ -25,6 +27,14 @@ namespace fs = std::filesystem;
 static void remove_unfinished_downloads(const fs::path& data_dir, const fs::path& piper_dir) {
   tts::remove_part_files({tts::voice_models_dir(), piper_dir / "models", data_dir / "stt"});
   updater::remove_stale_parts(updater::staging_dir(data_dir));
+}
+
+// The program runs on without the part, but the reason is told once, where whoever starts it
+// from a terminal or reads the session log can see it.
+static void report_if_failed(const char* part, const Status& made) {
+  if (made) return;
+  std::fprintf(stderr, "%s ble ikke laget: %s. Lumora kjører videre uten.\n", part, made.error().c_str());
+  std::fflush(stderr);
 }
 
 SetupSteps default_setup_steps() {
@@ -91,8 +101,8 @@ SharedState& setup_app(App& app, const SetupSteps& steps) {
   auto* shared = new SharedState(std::move(state));
 
   if (auto main = app.get_window(kMainLabel)) steps.restore_window_after_update(main, data_dir, seb_at_start);
-  (void)steps.build_tray(app);
-  (void)steps.create_caret_popup_window(app);
+  report_if_failed("Ikonet i systemstatusfeltet", steps.build_tray(app));
+  report_if_failed("Forslagsvinduet", steps.create_caret_popup_window(app));
   return *shared;
 }
 

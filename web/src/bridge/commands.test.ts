@@ -111,6 +111,22 @@ describe('wrappers on the desktop', () => {
     expect(await lookupWord('skole')).toMatchObject({ word: 'skole', language: 'nob' });
   });
 
+  it('reject a command name the host does not know instead of answering the fallback', async () => {
+    installFakeBridge({
+      predict_words: rejectWith('Command predict_words not found'),
+      get_exam_status: rejectWith('Command get_exam_status not found'),
+      // The text of another command's name is an ordinary failure here.
+      lookup_word: rejectWith('Command predict_words not found'),
+    });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const local = vi.spyOn(engine, 'predictLocal');
+    await expect(predictWords('sk', 'nno')).rejects.toThrow('Ukjent kommando: predict_words');
+    expect(local).not.toHaveBeenCalled();
+    await expect(getExamStatus()).rejects.toThrow('Ukjent kommando: get_exam_status');
+    expect(error).toHaveBeenCalledWith('[askHost]', new Error('Ukjent kommando: get_exam_status'));
+    expect(await lookupWord('skole')).toMatchObject({ word: 'skole', language: 'nob' });
+  });
+
   it('pass on the errors their callers show', async () => {
     installFakeBridge({
       speak_selected_text: rejectWith('Ingen tekst er markert'),

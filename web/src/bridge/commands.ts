@@ -42,12 +42,13 @@ import {
   serviceSpeak,
   serviceStop,
 } from './localService';
-import { detectDesktopApp, invokeNative } from './native';
+import { detectDesktopApp, invokeNative, isUnknownCommand } from './native';
 
 /**
  * Asks the host for a command; a failed command, or a page outside the desktop program, answers
  * the fallback instead. Wrappers whose browser answer differs from their failure answer check
- * detectDesktopApp themselves first.
+ * detectDesktopApp themselves first. A name the host does not know is a fault of the page, not a
+ * failure to paper over: it rejects, and the development build prints it.
  */
 async function askHost<T>(
   name: string,
@@ -58,6 +59,11 @@ async function askHost<T>(
   try {
     return await invokeNative<T>(name, args);
   } catch (err) {
+    if (isUnknownCommand(err, name)) {
+      const fault = new Error(`Ukjent kommando: ${name}`);
+      if (import.meta.env.DEV) console.error('[askHost]', fault);
+      throw fault;
+    }
     return fallback(err);
   }
 }

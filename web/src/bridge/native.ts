@@ -54,6 +54,11 @@ export function listenNative(event: string, cb: (payload: unknown) => void): () 
   }
 }
 
+/** True when the host rejected a call because no command has this name. */
+export function isUnknownCommand(err: unknown, name: string): boolean {
+  return err === `Command ${name} not found`;
+}
+
 /** Text of a rejection: the bridge rejects with plain strings, other code with Errors. */
 export function errorText(err: unknown, fallback: string): string {
   if (typeof err === 'string' && err.trim() !== '') return err;
