@@ -22,14 +22,12 @@ import {
   readVariantFilter,
   suggestionCount,
 } from '../caret/suggestionRules';
-import { MiniEntryCard, readCardSpeechRate } from '../search/MiniEntryCard';
+import { CARD_EXTRA_ROWS, MiniEntryCard, readCardSpeechRate } from '../search/MiniEntryCard';
 import { KEYS, readFeatureToggles, writeStored } from '../settings/storage';
 import { ActionButton } from '../toolbar/press';
 import type { PredictionItem } from '../types';
 
 export const POPUP_POLL_MS = 60;
-/** Rows the popup asks for beyond its list while a mini card is open. */
-export const CARD_EXTRA_ROWS = 6;
 
 export function CaretPopupApp() {
   const [items, setItems] = useState<PredictionItem[]>([]);
@@ -117,7 +115,7 @@ export function CaretPopupApp() {
     const open = inspected?.word === item.word && inspected.language === item.language ? null : item;
     setInspected(open);
     const n = rows.current.length;
-    void updateCaretPopup({ visible: true, count: open ? n + CARD_EXTRA_ROWS : n, compact: compact && !open });
+    void updateCaretPopup({ visible: true, count: open ? n + CARD_EXTRA_ROWS.caretPopup : n, compact: compact && !open });
   };
 
   const closeCard = () => {
@@ -141,7 +139,7 @@ export function CaretPopupApp() {
     const open = cardOpen.current;
     void updateCaretPopup({
       visible: true,
-      count: rows.current.length + (open ? CARD_EXTRA_ROWS : 0),
+      count: rows.current.length + (open ? CARD_EXTRA_ROWS.caretPopup : 0),
       compact: next && !open,
     });
   };
