@@ -127,6 +127,27 @@ TEST_F(RouterTest, EveryListedCommandIsRoutedAndAnswersOnceFromItsRunner) {
                                               "download_neural_voice"}));
 }
 
+TEST(CommandTable, ThePageMapsExactlyTheRoutersCommands) {
+  // The page's map names one command a line, "  name: { args: ...", inside its interface.
+  std::ifstream in(LUMORA_PAGE_COMMAND_MAP);
+  ASSERT_TRUE(in) << LUMORA_PAGE_COMMAND_MAP;
+  std::set<std::string> page;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("export interface NativeCommands {", 0) == 0) {
+      inside = true;
+    } else if (inside && line == "}") {
+      break;
+    } else if (inside && line.size() > 2 && line[0] == ' ' && line[1] == ' ' && line[2] != ' ') {
+      const auto colon = line.find(':');
+      if (colon != std::string::npos) page.insert(line.substr(2, colon - 2));
+    }
+  }
+  std::set<std::string> router;
+  for (const auto& c : command_list()) router.insert(std::string(c.name));
+  EXPECT_EQ(page, router);
+}
+
 TEST_F(RouterTest, NamesMatchExactly) {
   for (const char* name : {"PREDICT_WORDS", "predict_words ", " predict_words", "predict_word", "", "predict_wordss"}) {
     EXPECT_FALSE(call(name).has_value()) << name;

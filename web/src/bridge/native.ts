@@ -1,5 +1,7 @@
 // The page's only way into the desktop program: the bridge object the host injects at document start.
 
+import type { CommandArgs, CommandName, CommandResult } from './commandMap';
+
 export interface LumoraBridge {
   invoke(name: string, args?: Record<string, unknown>): Promise<unknown>;
   listen(event: string, cb: (payload: unknown) => void): () => void;
@@ -37,6 +39,11 @@ export function invokeNative<T = unknown>(name: string, args: Record<string, unk
   } catch (err) {
     return Promise.reject(err);
   }
+}
+
+/** invokeNative for a command of the map: its name, its arguments and its answer as the router has them. */
+export function callNative<K extends CommandName>(name: K, args?: CommandArgs<K>): Promise<CommandResult<K>> {
+  return invokeNative<CommandResult<K>>(name, args as Record<string, unknown> | undefined);
 }
 
 /**
