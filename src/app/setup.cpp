@@ -4,6 +4,7 @@
 
 #include "db/commands.h"
 #include "desktop/commands.h"
+#include "desktop/flags.h"
 #include "exam/exam.h"
 #include "app/autostart.h"
 #include "app/restart_state.h"
@@ -13,6 +14,7 @@
 #include "stt/commands.h"
 #include "tts/commands.h"
 #include "tts/download.h"
+#include "tts/flags.h"
 #include "tts/voices.h"
 #include "updater/check.h"
 #include "updater/commands.h"
@@ -48,7 +50,13 @@ SetupSteps default_setup_steps() {
   s.exam_guard_pin = settings::exam_guard_pin;
   s.detect_safe_exam_browser = exam::detect_safe_exam_browser;
   s.prepare_dictation_model = stt::prepare_dictation_model;
-  s.start_update_supervisor = updater::start_update_supervisor;
+  s.start_update_supervisor = [](App& app, const fs::path& data_dir) {
+    updater::SupervisorWatch watch;
+    watch.detect_exam_browser = exam::detect_safe_exam_browser;
+    watch.user_activity = [] { return desktop::USER_ACTIVITY_COUNTER.load(); };
+    watch.busy = [] { return tts::SPEECH_ACTIVE.load() || stt::DICTATION_RECORDING.load(); };
+    updater::start_update_supervisor(app, data_dir, std::move(watch));
+  };
   s.restore_window_after_update = restore_window_after_update;
   s.build_tray = build_tray;
   s.create_caret_popup_window = create_caret_popup_window;
@@ -93,7 +101,7 @@ SharedState& setup_app(App& app, const SetupSteps& steps) {
   steps.remove_unfinished_downloads(data_dir, state.piper_dir);
   steps.start_model_warm_up(state.piper_dir);
   state.exam = build_exam_state(steps);
-  const bool seb_at_start = exam::build_exam_status(state.exam).seb_detected;
+  const bool seb_at_start = state.exam.seb_detected;
   steps.prepare_dictation_model(data_dir, seb_at_start);
   steps.start_update_supervisor(app, data_dir);
 
