@@ -229,7 +229,7 @@ Answer cmd_start_dictation(Ctx& ctx) {
   const bool held = with_state(ctx.state, [&](AppState& state) {
     refresh_exam_browser(state.exam);
     data_dir = state.app_data_dir;
-    seb = exam::build_exam_status(state.exam).seb_detected;
+    seb = state.exam.seb_detected;
   });
   if (!held) return Answer::failure(kLockBrokenText);
   return value(stt::start_dictation(data_dir, seb));
@@ -267,7 +267,7 @@ Answer cmd_open_external_url(Ctx& ctx) {
   LUMORA_ARG(url, ctx.args.text("url"));
   bool seb = false;
   const bool held = with_state(ctx.state, [&](AppState& state) {
-    seb = exam::build_exam_status(state.exam).seb_detected;
+    seb = state.exam.seb_detected;
   });
   if (!held) return Answer::failure(kLockBrokenText);
   if (seb) return value(false);
@@ -331,7 +331,7 @@ Answer cmd_prepare_foreign_voice(Ctx& ctx) {
   bool seb = false;
   const bool held = with_state(ctx.state, [&](AppState& state) {
     piper_dir = state.piper_dir;
-    seb = exam::build_exam_status(state.exam).seb_detected;
+    seb = state.exam.seb_detected;
   });
   if (!held) return Answer::failure(kLockBrokenText);
   tts::prepare_foreign_voice(piper_dir, lang, seb);
@@ -345,7 +345,7 @@ Answer cmd_download_neural_voice(Ctx& ctx) {
   const bool held = with_state(ctx.state, [&](AppState& state) {
     refresh_exam_browser(state.exam);
     piper_dir = state.piper_dir;
-    seb = exam::build_exam_status(state.exam).seb_detected;
+    seb = state.exam.seb_detected;
   });
   if (!held) return Answer::failure(kLockBrokenText);
   return reply(tts::download_neural_voice(piper_dir, lang, seb));

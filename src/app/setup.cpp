@@ -1,7 +1,10 @@
 #include "app/setup.h"
 
+#include <cstdio>
+
 #include "db/commands.h"
 #include "desktop/commands.h"
+#include "desktop/flags.h"
 #include "exam/exam.h"
 #include "app/autostart.h"
 #include "app/restart_state.h"
@@ -11,6 +14,7 @@
 #include "stt/commands.h"
 #include "tts/commands.h"
 #include "tts/download.h"
+#include "tts/flags.h"
 #include "tts/voices.h"
 #include "updater/check.h"
 #include "updater/commands.h"
@@ -27,6 +31,14 @@ static void remove_unfinished_downloads(const fs::path& data_dir, const fs::path
   updater::remove_stale_parts(updater::staging_dir(data_dir));
 }
 
+// The program runs on without the part, but the reason is told once, where whoever starts it
+// from a terminal or reads the session log can see it.
+static void report_if_failed(const char* part, const Status& made) {
+  if (made) return;
+  std::fprintf(stderr, "%s ble ikke laget: %s. Lumora kjører videre uten.\n", part, made.error().c_str());
+  std::fflush(stderr);
+}
+
 SetupSteps default_setup_steps() {
   SetupSteps s;
   s.start_input_hook_thread = desktop::start_input_hook_thread;
@@ -38,7 +50,13 @@ SetupSteps default_setup_steps() {
   s.exam_guard_pin = settings::exam_guard_pin;
   s.detect_safe_exam_browser = exam::detect_safe_exam_browser;
   s.prepare_dictation_model = stt::prepare_dictation_model;
-  s.start_update_supervisor = updater::start_update_supervisor;
+  s.start_update_supervisor = [](App& app, const fs::path& data_dir) {
+    updater::SupervisorWatch watch;
+    watch.detect_exam_browser = exam::detect_safe_exam_browser;
+    watch.user_activity = [] { return desktop::USER_ACTIVITY_COUNTER.load(); };
+    watch.busy = [] { return tts::SPEECH_ACTIVE.load() || stt::DICTATION_RECORDING.load(); };
+    updater::start_update_supervisor(app, data_dir, std::move(watch));
+  };
   s.restore_window_after_update = restore_window_after_update;
   s.build_tray = build_tray;
   s.create_caret_popup_window = create_caret_popup_window;
@@ -83,7 +101,7 @@ SharedState& setup_app(App& app, const SetupSteps& steps) {
   steps.remove_unfinished_downloads(data_dir, state.piper_dir);
   steps.start_model_warm_up(state.piper_dir);
   state.exam = build_exam_state(steps);
-  const bool seb_at_start = exam::build_exam_status(state.exam).seb_detected;
+  const bool seb_at_start = state.exam.seb_detected;
   steps.prepare_dictation_model(data_dir, seb_at_start);
   steps.start_update_supervisor(app, data_dir);
 
@@ -91,8 +109,8 @@ SharedState& setup_app(App& app, const SetupSteps& steps) {
   auto* shared = new SharedState(std::move(state));
 
   if (auto main = app.get_window(kMainLabel)) steps.restore_window_after_update(main, data_dir, seb_at_start);
-  (void)steps.build_tray(app);
-  (void)steps.create_caret_popup_window(app);
+  report_if_failed("Ikonet i systemstatusfeltet", steps.build_tray(app));
+  report_if_failed("Forslagsvinduet", steps.create_caret_popup_window(app));
   return *shared;
 }
 

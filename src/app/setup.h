@@ -36,8 +36,9 @@ struct SetupSteps {
 
 SetupSteps default_setup_steps();
 
-// The folders and files of the shared state (setup steps 2, 3, 5, 6 and 8): what both the
-// program and the developer tool need. Creates the data folder.
+// The folders and files of the shared state (the data folder, the lexicon, the speech folder)
+// and the exam state: what both the program and the developer tool need. Creates the data
+// folder.
 AppState build_app_state(App& app, const SetupSteps& steps);
 
 // Runs the whole sequence and returns the shared state, which lives for the whole process.

@@ -1,5 +1,6 @@
 #pragma once
-// Temporary answer of command bodies whose subsystem is still being built.
+// The answer of a command whose machine part no adapter provides in this run (a host
+// without selection capture, such as the developer tool).
 
 #include "result.h"
 

@@ -13,6 +13,9 @@ bool is_alphabetic(char32_t c);
 bool is_alphanumeric(char32_t c);
 
 std::u32string decode(std::string_view utf8);
+// True when every byte belongs to a well-formed UTF-8 sequence (no overlong forms, surrogates
+// or code points past U+10FFFF).
+bool valid_utf8(std::string_view utf8);
 std::string encode(std::u32string_view cps);
 void append_utf8(std::string& out, char32_t c);
 // Number of code points.

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -56,18 +55,6 @@ const std::optional<std::string>& Lexicon::damage() const {
   return damage_ ? *damage_ : none;
 }
 
-static bool valid_utf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-  const auto n = static_cast<int32_t>(s.size());
-  int32_t i = 0;
-  while (i < n) {
-    UChar32 c;
-    U8_NEXT(p, i, n, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
 // Every command opens a fresh connection, whose page cache starts empty and is freed again at
 // close. Serving page buffers from one arena that lives as long as the process keeps that
 // memory mapped between calls, so a call does not pay a page fault for every page it reads.
@@ -107,7 +94,7 @@ Result<Lexicon> open_lexicon(const fs::path& path) {
     (void)ec;
     return Err{"nul byte found in provided data at position: " + std::string(buf, end)};
   }
-  if (!valid_utf8(native)) return Err{"Invalid path: " + unicode::encode(unicode::decode(native))};
+  if (!unicode::valid_utf8(native)) return Err{"Invalid path: " + unicode::encode(unicode::decode(native))};
 
   // Only a regular file can be a lexicon: SQLite would wait for ever on a FIFO, and a
   // device or folder can only fail later with a less telling message.
@@ -137,8 +124,6 @@ Result<Lexicon> open_lexicon(const fs::path& path) {
   if (auto probe = prepare(lex, kTablesProbeSql); !probe) return Err{kDamagedPrefix + probe.error()};
   sqlite3_progress_handler(
       raw, kProgressSteps, [](void* left) { return --*static_cast<long*>(left) < 0 ? 1 : 0; }, lex.work_left_.get());
-  // Reading pages through a memory map spares a fresh connection the copy of every page it
-  // touches; a build without memory mapping ignores this, so its result is not checked.
   return lex;
 }
 

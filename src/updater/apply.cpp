@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "core/files.h"
 #include "core/process.h"
 #include "updater/fetcher.h"
 #include "updater/signature.h"
@@ -19,11 +18,6 @@ namespace lumora::updater {
 namespace fs = std::filesystem;
 
 namespace {
-
-void remove_quietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove(p, ec);
-}
 
 // Copies under a name created exclusively (an old file of that name is replaced), executable
 // by its owner only. False leaves nothing behind.
@@ -59,14 +53,6 @@ bool copy_exclusively(const fs::path& from, const fs::path& to) {
   if (::close(out) != 0) ok = false;
   if (!ok) ::unlink(to.c_str());
   return ok;
-}
-
-std::optional<std::string> read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 class SystemLauncher final : public InstallerLauncher {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/files.h"
 #include "updater/manifest.h"
 #include "updater/signature.h"
 #include "updater/status.h"
@@ -23,11 +24,6 @@ namespace {
 
 constexpr std::chrono::seconds kSignatureMaxTime{30};
 constexpr std::size_t kSignatureMaxBytes = 4096;
-
-void remove_quietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove(p, ec);
-}
 
 // A fresh hidden name in `dir` that nobody else holds; the file exists and is empty.
 std::optional<fs::path> make_temp_file(const fs::path& dir, const std::string& stem) {

@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "exam/exam.h"
 #include "core/paths.h"
 #include "updater/apply.h"
 #include "updater/check.h"
@@ -22,14 +21,16 @@ std::optional<fs::path> private_temp() {
   return dir.value();
 }
 
-[[noreturn]] void run_update_supervisor(App& app, fs::path data_dir) {
+[[noreturn]] void run_update_supervisor(App& app, fs::path data_dir, SupervisorWatch watch) {
   // Tests run the supervisor's clock faster; its sleeps shrink by the same factor.
   const int scale = supervisor_time_scale();
   const auto started = std::chrono::steady_clock::now();
   SupervisorPorts ports;
   ports.app = &app;
   ports.now = [scale, started] { return started + (std::chrono::steady_clock::now() - started) * scale; };
-  ports.detect_exam_browser = [] { return exam::detect_safe_exam_browser(); };
+  ports.detect_exam_browser = std::move(watch.detect_exam_browser);
+  ports.user_activity = std::move(watch.user_activity);
+  ports.busy = std::move(watch.busy);
   ports.check_for_updates = [data_dir] {
     AppState snapshot;
     snapshot.app_data_dir = data_dir;
@@ -66,8 +67,10 @@ Result<bool> apply_staged_update_now(const fs::path& app_data_dir) {
                              app_data_dir, private_temp());
 }
 
-void start_update_supervisor(App& app, const fs::path& app_data_dir) {
-  std::thread([&app, dir = app_data_dir] { run_update_supervisor(app, dir); }).detach();
+void start_update_supervisor(App& app, const fs::path& app_data_dir, SupervisorWatch watch) {
+  std::thread([&app, dir = app_data_dir, watch = std::move(watch)]() mutable {
+    run_update_supervisor(app, dir, std::move(watch));
+  }).detach();
 }
 
 }  // namespace lumora::updater

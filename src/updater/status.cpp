@@ -1,10 +1,9 @@
 #include "updater/status.h"
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
+#include "core/files.h"
 #include "core/paths.h"
 #include "core/unicode.h"
 #include "updater/version.h"
@@ -25,13 +24,6 @@ StatusCell& cell() {
   return *c;
 }
 
-bool file_exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec);
-}
-
-bool valid_utf8(const std::string& s) { return unicode::encode(unicode::decode(s)) == s; }
-
 }  // namespace
 
 fs::path staging_dir(const fs::path& app_data_dir) { return app_data_dir / "updates" / "staged"; }
@@ -39,13 +31,10 @@ fs::path staging_dir(const fs::path& app_data_dir) { return app_data_dir / "upda
 std::optional<std::string> staged_update_version(const fs::path& app_data_dir) {
   const fs::path dir = staging_dir(app_data_dir);
   if (!file_exists(dir / kStagedVersionFileName) || !file_exists(dir / kInstallerFileName)) return std::nullopt;
-  std::ifstream in(dir / kStagedVersionFileName, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  const std::string text = ss.str();
-  if (!valid_utf8(text)) return std::nullopt;
+  const auto read = read_file(dir / kStagedVersionFileName);
+  if (!read) return std::nullopt;
+  const std::string& text = *read;
+  if (!unicode::valid_utf8(text)) return std::nullopt;
   const std::string v(unicode::trim(text));
   // The text names the temporary copy later, so only a plain version text counts.
   if (is_safe_version_text(v) && is_newer(v, APP_VERSION)) return v;

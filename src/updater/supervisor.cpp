@@ -2,9 +2,6 @@
 
 #include <limits>
 
-#include "desktop/flags.h"
-#include "stt/commands.h"
-#include "tts/flags.h"
 
 namespace lumora::updater {
 
@@ -34,7 +31,7 @@ SupervisorState supervisor_start(const SupervisorPorts& ports) {
   SupervisorState s;
   // Counted as long past, so the first check falls due on the second tick.
   s.last_check = ports.now() - kFirstCheckOffset;
-  s.snapshot = desktop::USER_ACTIVITY_COUNTER.load();
+  s.snapshot = ports.user_activity();
   s.idle = 0;
   return s;
 }
@@ -50,9 +47,9 @@ PassOutcome supervisor_pass(SupervisorState& state, const SupervisorPorts& ports
   }
 
   const bool out_of_the_way = main_window_out_of_the_way(*ports.app);
-  const std::uint64_t counter = desktop::USER_ACTIVITY_COUNTER.load();
+  const std::uint64_t counter = ports.user_activity();
   bool quiet = false;
-  if (stt::DICTATION_RECORDING.load() || !out_of_the_way || tts::SPEECH_ACTIVE.load() || counter != state.snapshot) {
+  if (ports.busy() || !out_of_the_way || counter != state.snapshot) {
     state.idle = 0;
     state.snapshot = counter;
   } else {

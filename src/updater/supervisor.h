@@ -27,6 +27,10 @@ struct SupervisorPorts {
   App* app = nullptr;  // window queries on "main"
   std::function<std::chrono::steady_clock::time_point()> now;
   std::function<bool()> detect_exam_browser;
+  // Grows with every key and click the program sees.
+  std::function<std::uint64_t()> user_activity;
+  // Speech playing or dictation recording: no restart then.
+  std::function<bool()> busy;
   std::function<void()> check_for_updates;
   std::function<std::optional<std::string>()> staged_version;
   std::function<Result<bool>()> apply;

@@ -8,7 +8,10 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <atomic>
 #include <limits>
@@ -20,6 +23,7 @@
 #include "core/args.h"
 #include "app/router.h"
 #include "app/windows.h"
+#include "fixtures/scoped_env.h"
 #include "fixtures/temp_dir.h"
 #include "platform/fake/fake_host.h"
 
@@ -93,20 +97,55 @@ class RouterTest : public ::testing::Test {
   std::shared_ptr<fake::FakeWindow> popup_;
 };
 
-TEST_F(RouterTest, TableHoldsAllCommandsAndTheAsyncOnes) {
-  const auto& list = command_list();
-  EXPECT_EQ(list.size(), 36u);
-  std::set<std::string> names, async;
-  for (const auto& c : list) {
-    names.insert(std::string(c.name));
-    if (c.async) async.insert(std::string(c.name));
-    EXPECT_GE(c.name.size(), 8u);
-    EXPECT_LE(c.name.size(), 32u);
+TEST_F(RouterTest, EveryListedCommandIsRoutedAndAnswersOnceFromItsRunner) {
+  // A broken lock and no arguments stop every body before it reaches the lexicon, the
+  // network or a device; what is left to see is the routing.
+  try {
+    auto g = state_.lock();
+    throw std::runtime_error("holder failed");
+  } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(names.size(), 36u);
-  EXPECT_EQ(async, (std::set<std::string>{"speak_selected_text", "stop_dictation", "check_for_updates_now",
-                                          "insert_word_into_active_app", "save_speech_to_file",
-                                          "download_neural_voice"}));
+  const auto sync = call("get_live_typing_state");
+  ASSERT_TRUE(sync);
+  std::set<std::string> names, from_pool;
+  for (const auto& c : command_list()) {
+    const std::string name(c.name);
+    EXPECT_TRUE(names.insert(name).second) << "listed twice: " << name;
+    if (name == "quit_app") continue;  // ends the process; see RouterDeath
+    const auto r = call(name, "", nullptr, true);
+    ASSERT_TRUE(r) << "not routed: " << name;
+    EXPECT_EQ(r->calls, 1) << name;
+    EXPECT_NE(r->thread, std::this_thread::get_id()) << name;
+    if (r->thread != sync->thread) from_pool.insert(name);
+  }
+  // Two of them flip process-wide flags that later tests read: put them back.
+  call("toggle_pause_speech");
+  MAIN_WINDOW_HIDDEN.store(false);
+  EXPECT_TRUE(names.count("quit_app"));
+  EXPECT_EQ(from_pool, (std::set<std::string>{"speak_selected_text", "stop_dictation", "check_for_updates_now",
+                                              "insert_word_into_active_app", "save_speech_to_file",
+                                              "download_neural_voice"}));
+}
+
+TEST(CommandTable, ThePageMapsExactlyTheRoutersCommands) {
+  // The page's map names one command a line, "  name: { args: ...", inside its interface.
+  std::ifstream in(LUMORA_PAGE_COMMAND_MAP);
+  ASSERT_TRUE(in) << LUMORA_PAGE_COMMAND_MAP;
+  std::set<std::string> page;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("export interface NativeCommands {", 0) == 0) {
+      inside = true;
+    } else if (inside && line == "}") {
+      break;
+    } else if (inside && line.size() > 2 && line[0] == ' ' && line[1] == ' ' && line[2] != ' ') {
+      const auto colon = line.find(':');
+      if (colon != std::string::npos) page.insert(line.substr(2, colon - 2));
+    }
+  }
+  std::set<std::string> router;
+  for (const auto& c : command_list()) router.insert(std::string(c.name));
+  EXPECT_EQ(page, router);
 }
 
 TEST_F(RouterTest, NamesMatchExactly) {
@@ -202,7 +241,7 @@ TEST_F(RouterTest, NoBodyRunsOnTheCallingThreadAndSyncOnesShareOneThread) {
   EXPECT_EQ(async->calls, 1);
 }
 
-TEST_F(RouterTest, SubsystemOneBodies) {
+TEST_F(RouterTest, StatusCommandsReportTheStartState) {
   EXPECT_EQ(call("refresh_accessibility_permission")->answer.json, "true");
   EXPECT_EQ(call("get_speech_playback_state")->answer.json, R"({"active":false,"paused":false})");
   desktop::CARET_POPUP_FOLLOWS_CARET.store(false);
@@ -229,17 +268,21 @@ TEST_F(RouterTest, HideWindowFromThePopupLeavesTheMainFlagAlone) {
 }
 
 TEST_F(RouterTest, OpenExternalUrlChecksTheSchemeAndPassesOneArgument) {
-  // A stand-in for the desktop's URL handler that records its arguments.
+  // A stand-in for the desktop's URL handler: each run writes its arguments, one a line, to
+  // a file of its own, so runs that overlap cannot mix their records.
   lumora::testing::TempDir tmp("lumora-xdg");
   const fs::path& dir = tmp.path();
-  const fs::path log = dir / "args.txt";
+  const fs::path logs = dir / "runs";
+  fs::create_directory(logs);
   {
     std::ofstream s(dir / "xdg-open");
-    s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << log.string() << "'\n";
+    const std::string run = "'" + logs.string() + "'/run$$";
+    s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << run << ".tmp\nmv " << run << ".tmp "
+      << run << ".args\n";
   }
   fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-  const std::string old_path = std::getenv("PATH");
-  setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+  lumora::testing::ScopedEnv env;
+  env.set("PATH", dir.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
 
   struct Case {
     const char* url;
@@ -256,23 +299,34 @@ TEST_F(RouterTest, OpenExternalUrlChecksTheSchemeAndPassesOneArgument) {
     nlohmann::json args = {{"url", c.url}};
     EXPECT_EQ(call("open_external_url", args.dump())->answer.json, c.answer) << c.url;
   }
-  for (int i = 0; i < 100 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::ifstream in(log);
-  std::string first;
-  std::getline(in, first);
-  EXPECT_TRUE(first == "https://lumora.no/hjelp?a=1&b=2" || first == "http://") << first;
+  // Each run's whole argument list, once both accepted addresses have been handed over.
+  auto runs = [&] {
+    std::multiset<std::vector<std::string>> got;
+    for (const auto& e : fs::directory_iterator(logs)) {
+      if (e.path().extension() != ".args") continue;
+      std::ifstream in(e.path());
+      std::vector<std::string> argv;
+      for (std::string line; std::getline(in, line);) argv.push_back(line);
+      got.insert(argv);
+    }
+    return got;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (runs().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(runs(), (std::multiset<std::vector<std::string>>{{"https://lumora.no/hjelp?a=1&b=2"}, {"http://"}}));
 
   // While the exam browser is detected nothing is opened, whatever the address.
   {
     auto g = state_.lock();
     (*g)->exam.seb_detected = true;
   }
-  EXPECT_EQ(call("open_external_url", R"({"url":"mailto:x"})")->answer.json, "false");
+  EXPECT_EQ(call("open_external_url", R"({"url":"https://lumora.no"})")->answer.json, "false");
   {
     auto g = state_.lock();
     (*g)->exam.seb_detected = false;
   }
-  setenv("PATH", old_path.c_str(), 1);
 }
 
 TEST_F(RouterTest, ErrorTextsArriveIntact) {

@@ -85,7 +85,13 @@ TEST(Setup, RunsEveryStepInOrderAndBuildsTheState) {
 TEST(Setup, WithoutFoldersOrMainWindowItStillCompletes) {
   fake::FakeApp app;  // no resource folder, no data folder, no windows
   Recorder rec;
+  ::testing::internal::CaptureStderr();
   SharedState& shared = setup_app(app, rec.steps());
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  // Neither the tray nor the popup window could be made: each is told once, with its reason.
+  EXPECT_EQ(told,
+            "Ikonet i systemstatusfeltet ble ikke laget: ingen tray. Lumora kjører videre uten.\n"
+            "Forslagsvinduet ble ikke laget: ingen popup. Lumora kjører videre uten.\n");
   EXPECT_EQ(std::count(rec.order.begin(), rec.order.end(), "restore"), 0);
   EXPECT_EQ(rec.order.back(), "popup");
   EXPECT_EQ(rec.dictation_seb, false);

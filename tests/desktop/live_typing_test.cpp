@@ -423,9 +423,21 @@ TEST_F(LiveTyping, TabOrEnterWithoutAChoiceOnlyEndTheWord) {
       EXPECT_EQ(suggestion_count(), shown ? 1u : 0u);
     }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  std::lock_guard<std::mutex> l(inserted().m);
-  EXPECT_TRUE(inserted().calls.empty());
+  // A chosen suggestion afterwards marks the end: an insert the keys above had started would
+  // have been waiting since before it, so the marker arrives alone or not at all.
+  type(u" mar");
+  show_list({"markør"});
+  handle_live_typing_key(kKeyDown, kNoChar);
+  handle_live_typing_key(kKeyTab, 0x09);
+  std::unique_lock<std::mutex> l(inserted().m);
+  ASSERT_TRUE(inserted().cv.wait_for(l, std::chrono::seconds(5), [] {
+    for (const auto& c : inserted().calls) {
+      if (c.first == "markør") return true;
+    }
+    return false;
+  }));
+  ASSERT_EQ(inserted().calls.size(), 1u);
+  EXPECT_EQ(inserted().calls[0].first, "markør");
 }
 
 TEST_F(LiveTyping, EscapeWithTheListDismissesIt) {

@@ -2,6 +2,7 @@
 # Exam mode, update status and autostart through the real router, one program run each.
 set -u
 tool="$1"
+version="$(tr -d ' \t\r\n' < "$(dirname "$0")/../../VERSION")"
 work="$(mktemp -d)"
 seb_pid=""
 trap '[ -n "$seb_pid" ] && kill "$seb_pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -43,13 +44,13 @@ mkdir -p "$work/data/updates/staged"
 printf 'x' > "$work/data/updates/staged/Lumora-Update-Setup.run"
 printf '1.2.77' > "$work/data/updates/staged/staged_version.txt"
 # The build tree is a portable copy: it never stages or applies an update.
-check 'ok {"currentVersion":"1.2.76","latestVersion":"1.2.76","updateAvailable":false,"readyToInstall":false,"stagedVersion":null,"releaseNotes":null,"downloadUrl":null,"isPortable":true}' get_update_status
+check 'ok {"currentVersion":"'"$version"'","latestVersion":"'"$version"'","updateAvailable":false,"readyToInstall":false,"stagedVersion":null,"releaseNotes":null,"downloadUrl":null,"isPortable":true}' get_update_status
 check 'ok false' apply_staged_update_now
 # The same program outside the build tree.
 mkdir -p "$work/bin"
 cp "$tool" "$work/bin/lumora-invoke"
 tool="$work/bin/lumora-invoke"
-staged='{"currentVersion":"1.2.76","latestVersion":"1.2.77","updateAvailable":true,"readyToInstall":true,"stagedVersion":"1.2.77","releaseNotes":null,"downloadUrl":null,"isPortable":false}'
+staged='{"currentVersion":"'"$version"'","latestVersion":"1.2.77","updateAvailable":true,"readyToInstall":true,"stagedVersion":"1.2.77","releaseNotes":null,"downloadUrl":null,"isPortable":false}'
 check "ok $staged" get_update_status
 check "ok ${staged/\"releaseNotes\":null/\"releaseNotes\":\"Oppdatering feilet: ingen adresse til oppdateringstjenesten er satt opp.\"}" check_for_updates_now
 # Staged without the publisher's signature: nothing starts, the program keeps running.

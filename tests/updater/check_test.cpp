@@ -5,6 +5,7 @@
 
 #include "fake_fetcher.h"
 #include "core/json_writer.h"
+#include "repo_version.h"
 #include "test_support.h"
 #include "updater/apply.h"
 #include "updater/check.h"
@@ -67,10 +68,11 @@ class CheckTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(CheckTest, SameVersionUsesTheDownloadPage) {
-  offer(R"({"version":"1.2.76"})");
+  const std::string v = lumora::test::repo_version();
+  offer("{\"version\":\"" + v + "\"}");
   auto s = check();
   EXPECT_EQ(to_json(s),
-            "{\"currentVersion\":\"1.2.76\",\"latestVersion\":\"1.2.76\",\"updateAvailable\":false,"
+            "{\"currentVersion\":\"" + v + "\",\"latestVersion\":\"" + v + "\",\"updateAvailable\":false,"
             "\"readyToInstall\":false,\"stagedVersion\":null,\"releaseNotes\":null,"
             "\"downloadUrl\":\"https://oppdatering.example/lumora/\",\"isPortable\":false}");
   EXPECT_EQ(fetcher.requests, std::vector<std::string>{kFeed});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json_writer.h"
+#include "repo_version.h"
 #include "test_support.h"
 #include "updater/status.h"
 
@@ -105,8 +106,9 @@ TEST_F(UpdateStatusTest, PortableDetection) {
 TEST_F(UpdateStatusTest, RefreshOverlaysTheStagedInstaller) {
   const auto exe = data.path() / "bin" / "lumora";
   auto s = get_update_status(data.path(), exe);
+  const std::string v = lumora::test::repo_version();
   EXPECT_EQ(to_json(s),
-            "{\"currentVersion\":\"1.2.76\",\"latestVersion\":\"1.2.76\",\"updateAvailable\":false,"
+            "{\"currentVersion\":\"" + v + "\",\"latestVersion\":\"" + v + "\",\"updateAvailable\":false,"
             "\"readyToInstall\":false,\"stagedVersion\":null,\"releaseNotes\":null,\"downloadUrl\":null,"
             "\"isPortable\":false}");
 

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "desktop/flags.h"
 #include "app/windows.h"
 #include "platform/fake/fake_host.h"
-#include "stt/commands.h"
-#include "tts/flags.h"
 #include "updater/supervisor.h"
 
 using namespace lumora;
@@ -22,6 +19,8 @@ class SupervisorTest : public ::testing::Test {
     ports.app = &app;
     ports.now = [this] { return clock; };
     ports.detect_exam_browser = [this] { return seb; };
+    ports.user_activity = [this] { return activity; };
+    ports.busy = [this] { return speaking || recording; };
     ports.check_for_updates = [this] { checks.push_back(clock); };
     ports.staged_version = [this] { return staged; };
     ports.apply = [this]() -> Result<bool> {
@@ -38,8 +37,6 @@ class SupervisorTest : public ::testing::Test {
   void TearDown() override { reset_flags(); }
   static void reset_flags() {
     MAIN_WINDOW_HIDDEN = false;
-    tts::SPEECH_ACTIVE = false;
-    stt::DICTATION_RECORDING = false;
   }
   // One tick: the clock moves 15 s, then the pass runs.
   PassOutcome tick() {
@@ -60,6 +57,9 @@ class SupervisorTest : public ::testing::Test {
   SupervisorState state;
   std::chrono::steady_clock::time_point clock{seconds(100)};  // a machine that has just booted
   bool seb = false;
+  std::uint64_t activity = 1;
+  bool speaking = false;
+  bool recording = false;
   std::optional<std::string> staged;
   Result<bool> apply_answer = true;
   int applies = 0;
@@ -121,10 +121,9 @@ TEST_F(SupervisorTest, ActivityResetsTheQuietTime) {
     std::function<void(SupervisorTest&)> undo;
   };
   const Case cases[] = {
-      {"typing", [](SupervisorTest&) { ++desktop::USER_ACTIVITY_COUNTER; }, [](SupervisorTest&) {}},
-      {"speech", [](SupervisorTest&) { tts::SPEECH_ACTIVE = true; }, [](SupervisorTest&) { tts::SPEECH_ACTIVE = false; }},
-      {"dictation", [](SupervisorTest&) { stt::DICTATION_RECORDING = true; },
-       [](SupervisorTest&) { stt::DICTATION_RECORDING = false; }},
+      {"typing", [](SupervisorTest& t) { ++t.activity; }, [](SupervisorTest&) {}},
+      {"speech", [](SupervisorTest& t) { t.speaking = true; }, [](SupervisorTest& t) { t.speaking = false; }},
+      {"dictation", [](SupervisorTest& t) { t.recording = true; }, [](SupervisorTest& t) { t.recording = false; }},
       {"wide open window", [](SupervisorTest& t) { t.main->inner = {161, 54}; }, [](SupervisorTest& t) { t.main->inner = {54, 54}; }},
   };
   for (const auto& c : cases) {

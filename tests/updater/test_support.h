@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -15,10 +14,12 @@
 
 #include <openssl/evp.h>
 
+#include "fixtures/scoped_env.h"
 #include "fixtures/temp_dir.h"
 
 namespace lumora::test {
 
+using lumora::testing::ScopedEnv;
 using lumora::testing::TempDir;
 
 inline void write_file(const std::filesystem::path& p, std::string_view text) {
@@ -33,35 +34,6 @@ inline std::optional<std::string> read_file(const std::filesystem::path& p) {
   ss << in.rdbuf();
   return ss.str();
 }
-
-// Sets variables for the scope and puts the old values back.
-class ScopedEnv {
- public:
-  ScopedEnv& set(const std::string& name, const std::string& value) {
-    remember(name);
-    ::setenv(name.c_str(), value.c_str(), 1);
-    return *this;
-  }
-  ScopedEnv& unset(const std::string& name) {
-    remember(name);
-    ::unsetenv(name.c_str());
-    return *this;
-  }
-  ~ScopedEnv() {
-    for (const auto& [name, old] : old_) {
-      if (old) ::setenv(name.c_str(), old->c_str(), 1);
-      else ::unsetenv(name.c_str());
-    }
-  }
-
- private:
-  void remember(const std::string& name) {
-    if (old_.count(name)) return;
-    const char* v = ::getenv(name.c_str());
-    old_[name] = v ? std::optional<std::string>(v) : std::nullopt;
-  }
-  std::map<std::string, std::optional<std::string>> old_;
-};
 
 class TestKey {
  public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "repo_version.h"
 #include "updater/version.h"
 
 using namespace lumora::updater;
@@ -27,7 +28,11 @@ TEST(Version, Newer) {
   EXPECT_FALSE(is_newer("1.2.77-beta", "1.2.76"));
   EXPECT_FALSE(is_newer("1.2.76", "1.2.76"));
   EXPECT_FALSE(is_newer("v1.2.76", "1.2.76"));
-  EXPECT_STREQ(APP_VERSION, "1.2.76");
+}
+
+TEST(Version, TheProgramRunsTheVersionItWasBuiltFrom) {
+  EXPECT_EQ(APP_VERSION, lumora::test::repo_version());
+  EXPECT_TRUE(is_safe_version_text(APP_VERSION));
 }
 
 TEST(Version, SafeForFileNames) {

@@ -47,7 +47,9 @@
       }
       if (defaults[name]) return Promise.resolve(defaults[name](copy));
       if (nullAnswers.includes(name)) return Promise.resolve(null);
-      return Promise.reject(`Command ${name} not found`);
+      // Unanswered here, it fails the way a command of the program can fail; the page's typed
+      // command map already rules out a name the program does not have.
+      return Promise.reject(`Testverten svarer ikke på ${name}`);
     },
     listen(event, cb) {
       (listeners[event] ??= []).push(cb);

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the X11 adapters share: replies freed on scope exit, atoms by name, and the
-// screen a connection was opened on.
+// Small helpers the X11 adapters share: the checked connection, replies freed on scope exit,
+// atoms by name, and the screen a connection was opened on.
 
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +21,25 @@ inline xcb_atom_t intern(xcb_connection_t* c, const char* name) {
   Reply<xcb_intern_atom_reply_t> r(
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
   return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// A connection to the display, or nullptr when the server cannot be reached or lacks the
+// extension named (none: any server will do). The caller owns what it gets.
+inline xcb_connection_t* connect_display(const char* display_name, int* screen_number,
+                                         xcb_extension_t* extension = nullptr) {
+  xcb_connection_t* c = xcb_connect(display_name, screen_number);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return nullptr;
+  }
+  if (extension) {
+    const xcb_query_extension_reply_t* present = xcb_get_extension_data(c, extension);
+    if (!present || !present->present) {
+      xcb_disconnect(c);
+      return nullptr;
+    }
+  }
+  return c;
 }
 
 // The screen numbered `number` (as xcb_connect answered it), or nullptr.

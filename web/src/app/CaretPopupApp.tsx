@@ -22,14 +22,13 @@ import {
   readVariantFilter,
   suggestionCount,
 } from '../caret/suggestionRules';
-import { MiniEntryCard, readCardSpeechRate } from '../search/MiniEntryCard';
+import { CARD_EXTRA_ROWS, MiniEntryCard, readCardSpeechRate } from '../search/MiniEntryCard';
 import { KEYS, readFeatureToggles, writeStored } from '../settings/storage';
 import { ActionButton } from '../toolbar/press';
+import { usePoll } from '../usePoll';
 import type { PredictionItem } from '../types';
 
 export const POPUP_POLL_MS = 60;
-/** Rows the popup asks for beyond its list while a mini card is open. */
-export const CARD_EXTRA_ROWS = 6;
 
 export function CaretPopupApp() {
   const [items, setItems] = useState<PredictionItem[]>([]);
@@ -58,36 +57,38 @@ export function CaretPopupApp() {
     void setCaretPopupPinned(readPopupPinned());
     document.documentElement.style.overflow = 'hidden';
     document.body.style.overflow = 'hidden';
+  }, []);
 
-    let stopped = false;
-    const poll = async () => {
-      const state = await getLiveTypingState();
-      if (stopped || !state) return;
-      setActiveIndex(state.activeIndex);
-      const word = state.currentWord.trim();
-      latestWord.current = word;
-      // One prediction at a time: a newer word is asked once the answer is in.
-      if (predicting.current) return;
-      if (word === typed.current && (word === '' || rows.current.length > 0 || state.seq === askedSeq.current)) return;
-      typed.current = word;
-      setTypedWord(word);
-      setInspected(null);
-      if (!state.enabled || !longEnough(word)) {
-        if (rows.current.length > 0) hidePopup();
-        showRows([]);
-        typed.current = '';
-        setTypedWord('');
-        return;
-      }
-      predicting.current = true;
-      askedSeq.current = state.seq;
+  usePoll(async (running) => {
+    const state = await getLiveTypingState();
+    if (!running() || !state) return;
+    setActiveIndex(state.activeIndex);
+    const word = state.currentWord.trim();
+    latestWord.current = word;
+    // One prediction at a time: a newer word is asked once the answer is in.
+    if (predicting.current) return;
+    if (word === typed.current && (word === '' || rows.current.length > 0 || state.seq === askedSeq.current)) return;
+    typed.current = word;
+    setTypedWord(word);
+    setInspected(null);
+    if (!state.enabled || !longEnough(word)) {
+      if (rows.current.length > 0) hidePopup();
+      showRows([]);
+      typed.current = '';
+      setTypedWord('');
+      return;
+    }
+    predicting.current = true;
+    askedSeq.current = state.seq;
+    // The poll goes on while the prediction runs, so it sees the word move on meanwhile.
+    void (async () => {
       let answer: PredictionItem[] = [];
       try {
         answer = await predictWords(word, readVariantFilter());
       } finally {
         predicting.current = false;
       }
-      if (stopped) return;
+      if (!running()) return;
       // The word moved on meanwhile: this answer is for an older word, ask again next tick.
       if (latestWord.current !== word || typed.current !== word) {
         typed.current = null;
@@ -96,14 +97,8 @@ export function CaretPopupApp() {
       const next = answer.slice(0, suggestionCount(readFeatureToggles().liveTypingSuggestionCount));
       if (next.length === 0 && rows.current.length > 0) hidePopup();
       showRows(next);
-    };
-    void poll();
-    const timer = window.setInterval(() => void poll(), POPUP_POLL_MS);
-    return () => {
-      stopped = true;
-      window.clearInterval(timer);
-    };
-  }, [showRows]);
+    })();
+  }, POPUP_POLL_MS);
 
   const insert = (word: string) => {
     typed.current = null;
@@ -117,7 +112,7 @@ export function CaretPopupApp() {
     const open = inspected?.word === item.word && inspected.language === item.language ? null : item;
     setInspected(open);
     const n = rows.current.length;
-    void updateCaretPopup({ visible: true, count: open ? n + CARD_EXTRA_ROWS : n, compact: compact && !open });
+    void updateCaretPopup({ visible: true, count: open ? n + CARD_EXTRA_ROWS.caretPopup : n, compact: compact && !open });
   };
 
   const closeCard = () => {
@@ -141,7 +136,7 @@ export function CaretPopupApp() {
     const open = cardOpen.current;
     void updateCaretPopup({
       visible: true,
-      count: rows.current.length + (open ? CARD_EXTRA_ROWS : 0),
+      count: rows.current.length + (open ? CARD_EXTRA_ROWS.caretPopup : 0),
       compact: next && !open,
     });
   };

@@ -189,6 +189,15 @@ describe('settings store', () => {
     expect(result.current.enabledForeignLangs).toEqual(['en', 'es', 'fr', 'de', 'pt']);
   });
 
+  it('goes back to Norwegian when a Norwegian variant is chosen', () => {
+    const { result } = renderHook(() => useAppSettings());
+    act(() => result.current.setActiveForeignLang('de'));
+    act(() => result.current.onChooseVariant('nno'));
+    expect(result.current.activeForeignLang).toBe('no');
+    expect(result.current.languageFilter).toBe('nno');
+    expect(localStorage.getItem('lumora-no-variant')).toBe('nno');
+  });
+
   it('asks for the permission when live typing is not trusted, and hides the popup when switched off', async () => {
     const fake = installFakeBridge({ toggle_live_typing: (a) => liveState(a.enabled as boolean, false) });
     const { result } = renderHook(() => useAppSettings());

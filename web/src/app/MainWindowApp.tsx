@@ -16,7 +16,7 @@ import {
 import { detectDesktopApp } from '../bridge/native';
 import { isForeignLanguageCode } from '../languages';
 import { useDictionarySearch, type SearchScope } from '../search/useDictionarySearch';
-import { KEYS, parseLayoutMode, readStored, type LanguageFilter } from '../settings/storage';
+import { KEYS, parseLayoutMode, readStored } from '../settings/storage';
 import { useAppSettings } from '../settings/useAppSettings';
 import { useLiveTypingPoll } from '../caret/useLiveTypingPoll';
 import { InstallTipsBanner } from '../toolbar/InstallTipsBanner';
@@ -122,11 +122,6 @@ export function MainWindowApp() {
     } else if (activeTab === 'bilingual') {
       setActiveTab('definition');
     }
-  };
-
-  const chooseVariant = (filter: LanguageFilter) => {
-    settings.onChangeLanguageFilter(filter);
-    settings.setActiveForeignLang('no');
   };
 
   const insertWord = (word: string) => {
@@ -276,7 +271,7 @@ export function MainWindowApp() {
               onSelectWord={selectSuggestion}
               onSelectForeignLanguage={selectForeignLanguage}
               onSetQuery={changeQuery}
-              onChooseVariant={chooseVariant}
+              onChooseVariant={settings.onChooseVariant}
             />
           ))}
       </main>

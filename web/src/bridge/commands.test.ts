@@ -1,3 +1,5 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, rejectWith } from '../test/fakeBridge';
 import * as engine from '../engine';
@@ -99,12 +101,29 @@ describe('wrappers on the desktop', () => {
     // Exam mode, but nothing here refuses the network, so nothing claims it.
     expect(BUILT_IN_EXAM_STATUS).toMatchObject({ active: true, manualLock: true, networkTerminated: false });
     expect(BUILT_IN_EXAM_STATUS.statusLabel).not.toContain('nettverk');
-    expect(await getUpdateStatus()).toEqual({ ...FALLBACK_UPDATE_STATUS, currentVersion: '1.2.76', latestVersion: '1.2.76' });
+    const version = readFileSync(join(__dirname, '..', '..', '..', 'VERSION'), 'utf8').trim();
+    expect(await getUpdateStatus()).toEqual({ ...FALLBACK_UPDATE_STATUS, currentVersion: version, latestVersion: version });
     expect(await togglePauseSpeech()).toBe(false);
     expect(await insertWordIntoActiveApp('ord')).toBe(false);
     expect(await getAutostartStatus()).toBe(false);
     expect(await setAutostart(true)).toBe(true);
     expect(await lookupBilingual('skole')).toEqual(await engine.lookupBilingualLocal('skole', 'all'));
+    expect(await lookupWord('skole')).toMatchObject({ word: 'skole', language: 'nob' });
+  });
+
+  it('reject a command name the host does not know instead of answering the fallback', async () => {
+    installFakeBridge({
+      predict_words: rejectWith('Command predict_words not found'),
+      get_exam_status: rejectWith('Command get_exam_status not found'),
+      // The text of another command's name is an ordinary failure here.
+      lookup_word: rejectWith('Command predict_words not found'),
+    });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const local = vi.spyOn(engine, 'predictLocal');
+    await expect(predictWords('sk', 'nno')).rejects.toThrow('Ukjent kommando: predict_words');
+    expect(local).not.toHaveBeenCalled();
+    await expect(getExamStatus()).rejects.toThrow('Ukjent kommando: get_exam_status');
+    expect(error).toHaveBeenCalledWith('[askHost]', new Error('Ukjent kommando: get_exam_status'));
     expect(await lookupWord('skole')).toMatchObject({ word: 'skole', language: 'nob' });
   });
 

@@ -42,29 +42,42 @@ import {
   serviceSpeak,
   serviceStop,
 } from './localService';
-import { detectDesktopApp, errorText, invokeNative } from './native';
+import type { CommandArgs, CommandName, CommandResult } from './commandMap';
+import { callNative, detectDesktopApp, errorText, isUnknownCommand } from './native';
 
 /**
  * Asks the host for a command; a failed command, or a page outside the desktop program, answers
  * the fallback instead. Wrappers whose browser answer differs from their failure answer check
- * detectDesktopApp themselves first.
+ * detectDesktopApp themselves first. A name the host does not know is a fault of the page, not a
+ * failure to paper over: it rejects, and the development build prints it.
  */
-async function askHost<T>(
-  name: string,
-  args: Record<string, unknown> | undefined,
-  fallback: (err?: unknown) => T | Promise<T>,
-): Promise<T> {
+async function askHost<K extends CommandName, F = CommandResult<K>>(
+  name: K,
+  args: CommandArgs<K> | undefined,
+  fallback: (err?: unknown) => F | Promise<F>,
+): Promise<CommandResult<K> | F> {
   if (!detectDesktopApp()) return fallback();
   try {
-    return await invokeNative<T>(name, args);
+    return await callNative(name, args);
   } catch (err) {
+    if (isUnknownCommand(err, name)) {
+      const fault = new Error(`Ukjent kommando: ${name}`);
+      if (import.meta.env.DEV) console.error('[askHost]', fault);
+      throw fault;
+    }
     return fallback(err);
   }
 }
 
 /** askHost for commands that answer a flag: anything but true counts as false. */
-async function askHostFlag(name: string, args: Record<string, unknown> | undefined, fallback: () => boolean): Promise<boolean> {
-  return (await askHost<boolean>(name, args, fallback)) === true;
+type FlagCommand = { [K in CommandName]: CommandResult<K> extends boolean ? K : never }[CommandName];
+
+async function askHostFlag<K extends FlagCommand>(
+  name: K,
+  args: CommandArgs<K> | undefined,
+  fallback: () => boolean,
+): Promise<boolean> {
+  return (await askHost(name, args, fallback)) === true;
 }
 
 // --- lexicon ---
@@ -93,7 +106,7 @@ export async function lookupWord(word: string, language = 'all', examActive = tr
   const custom = lookupCustomWord(word, examActive);
   if (custom) return withCrossRefs(custom);
   // A failed or empty answer leaves it to the page's engine.
-  const entry = await askHost<LexiconEntry | null>('lookup_word', { word, language }, () => null);
+  const entry = await askHost('lookup_word', { word, language }, () => null);
   // The program has already looked for the other standard's headword in its own lexicon, of
   // which the embedded one is a part; only the parallel-form table is added, so an answered
   // lookup never loads the embedded lexicon.
@@ -132,7 +145,7 @@ export async function speakText(text: string, rate = 0.95, lang = 'no'): Promise
     return null;
   }
   try {
-    await invokeNative<void>('speak_text', { text, rate, lang });
+    await callNative('speak_text', { text, rate, lang });
     return null;
   } catch (err) {
     await speakInBrowser(text, rate, lang);
@@ -143,7 +156,7 @@ export async function speakText(text: string, rate = 0.95, lang = 'no'): Promise
 /** Reads the selected text aloud and answers it. A native failure reaches the caller. */
 export async function speakSelectedText(rate = 0.95, lang = 'no'): Promise<string> {
   if (detectDesktopApp()) {
-    return await invokeNative<string>('speak_selected_text', { rate, lang });
+    return await callNative('speak_selected_text', { rate, lang });
   }
   const served = await serviceReadAloud('selection', rate, lang);
   if (served !== null) return served;
@@ -158,7 +171,7 @@ export async function speakSelectedText(rate = 0.95, lang = 'no'): Promise<strin
 /** Reads the clipboard aloud and answers its text. A native failure reaches the caller. */
 export async function speakClipboard(rate = 0.95, lang = 'no'): Promise<string> {
   if (detectDesktopApp()) {
-    return await invokeNative<string>('speak_clipboard', { rate, lang });
+    return await callNative('speak_clipboard', { rate, lang });
   }
   const served = await serviceReadAloud('clipboard', rate, lang);
   if (served !== null) return served;
@@ -173,7 +186,7 @@ export async function speakClipboard(rate = 0.95, lang = 'no'): Promise<string> 
 }
 
 export async function stopSpeech(): Promise<void> {
-  await askHost<void>('stop_speech', undefined, async () => {
+  await askHost('stop_speech', undefined, async () => {
     await serviceStop();
     cancelBrowserSpeech();
   });
@@ -191,26 +204,26 @@ export async function togglePauseSpeech(): Promise<boolean> {
 export async function prepareForeignVoice(lang: string): Promise<void> {
   if (!detectDesktopApp() || lang === '' || lang === 'no' || lang === 'all') return;
   // A voice that cannot be prepared is fetched when it is first used.
-  await askHost<void>('prepare_foreign_voice', { lang }, () => {});
+  await askHost('prepare_foreign_voice', { lang }, () => {});
 }
 
 export async function startDictation(lang = 'no'): Promise<DictationStartResult> {
   if (detectDesktopApp()) {
-    return await invokeNative<DictationStartResult>('start_dictation');
+    return await callNative('start_dictation');
   }
   return startBrowserDictation(lang);
 }
 
 export async function stopDictation(lang = 'no'): Promise<string> {
   if (detectDesktopApp()) {
-    return await invokeNative<string>('stop_dictation', { lang });
+    return await callNative('stop_dictation', { lang });
   }
   return stopBrowserDictation();
 }
 
 export async function saveSpeechToFile(text: string, rate = 1, lang = 'no'): Promise<string> {
   if (detectDesktopApp()) {
-    return await invokeNative<string>('save_speech_to_file', { text, rate, lang });
+    return await callNative('save_speech_to_file', { text, rate, lang });
   }
   throw 'Lagring av WAV-fil krever skrivebordsappen.';
 }
@@ -218,11 +231,11 @@ export async function saveSpeechToFile(text: string, rate = 1, lang = 'no'): Pro
 // --- live typing and the caret popup ---
 
 export async function getLiveTypingState(): Promise<LiveTypingState | null> {
-  return askHost<LiveTypingState | null>('get_live_typing_state', undefined, () => null);
+  return askHost('get_live_typing_state', undefined, () => null);
 }
 
 export async function toggleLiveTyping(enabled: boolean): Promise<LiveTypingState | null> {
-  return askHost<LiveTypingState | null>('toggle_live_typing', { enabled }, () => null);
+  return askHost('toggle_live_typing', { enabled }, () => null);
 }
 
 /** Types the word into the active program; in a browser it goes to the clipboard. */
@@ -242,33 +255,20 @@ export async function refreshAccessibilityPermission(): Promise<boolean> {
   return askHostFlag('refresh_accessibility_permission', undefined, () => false);
 }
 
-export interface CaretPopupUpdate {
-  visible: boolean;
-  count: number;
-  words?: string[];
-  compact?: boolean;
-}
+export type CaretPopupUpdate = CommandArgs<'update_caret_popup'>;
 
 export async function updateCaretPopup({ visible, count, words, compact }: CaretPopupUpdate): Promise<void> {
   // On failure the popup keeps what it shows.
-  await askHost<void>('update_caret_popup', { visible, count, words, compact }, () => {});
+  await askHost('update_caret_popup', { visible, count, words, compact }, () => {});
 }
 
 export async function setCaretPopupPinned(pinned: boolean): Promise<void> {
-  await askHost<void>('set_caret_popup_pinned', { pinned }, () => {});
+  await askHost('set_caret_popup_pinned', { pinned }, () => {});
 }
 
 // --- windows ---
 
-export interface PillWindowMode {
-  compact: boolean;
-  dropdownOpen?: boolean;
-  micro?: boolean;
-  suggestionCount?: number;
-  tooltipOpen?: boolean;
-  alwaysOnTopFull?: boolean;
-  visibleButtons?: number;
-}
+export type PillWindowMode = CommandArgs<'set_pill_mode'>;
 
 export async function setPillWindowMode({
   compact,
@@ -279,7 +279,7 @@ export async function setPillWindowMode({
   alwaysOnTopFull = true,
   visibleButtons,
 }: PillWindowMode): Promise<void> {
-  await askHost<void>(
+  await askHost(
     'set_pill_mode',
     { compact, dropdownOpen, micro, suggestionCount, tooltipOpen, alwaysOnTopFull, visibleButtons },
     (err) => {
@@ -289,11 +289,11 @@ export async function setPillWindowMode({
 }
 
 export async function hideWindow(): Promise<void> {
-  await askHost<void>('hide_window', undefined, () => {});
+  await askHost('hide_window', undefined, () => {});
 }
 
 export async function startWindowDrag(): Promise<void> {
-  await askHost<void>('start_window_drag', undefined, () => {});
+  await askHost('start_window_drag', undefined, () => {});
 }
 
 export async function quitApp(): Promise<void> {
@@ -301,7 +301,7 @@ export async function quitApp(): Promise<void> {
     window.close();
     return;
   }
-  await askHost<void>('quit_app', undefined, () => {});
+  await askHost('quit_app', undefined, () => {});
 }
 
 // --- autostart ---
@@ -330,7 +330,7 @@ export const BUILT_IN_EXAM_STATUS: Readonly<ExamStatus> = Object.freeze({
 });
 
 export async function getExamStatus(): Promise<ExamStatus> {
-  return askHost<ExamStatus>('get_exam_status', undefined, () => ({ ...BUILT_IN_EXAM_STATUS }));
+  return askHost('get_exam_status', undefined, () => ({ ...BUILT_IN_EXAM_STATUS }));
 }
 
 export const FALLBACK_UPDATE_STATUS: Readonly<UpdateStatus> = Object.freeze({
@@ -370,7 +370,7 @@ async function versionFileStatus(): Promise<UpdateStatus> {
 /** Both update commands answer the same way: a browser reads the version file, a failure the built-in status. */
 async function updateStatusCommand(name: 'get_update_status' | 'check_for_updates_now'): Promise<UpdateStatus> {
   if (!detectDesktopApp()) return versionFileStatus();
-  return askHost<UpdateStatus>(name, undefined, () => ({ ...FALLBACK_UPDATE_STATUS }));
+  return askHost(name, undefined, () => ({ ...FALLBACK_UPDATE_STATUS }));
 }
 
 export const getUpdateStatus = (): Promise<UpdateStatus> => updateStatusCommand('get_update_status');
@@ -381,7 +381,7 @@ export const checkForUpdatesNow = (): Promise<UpdateStatus> => updateStatusComma
 /** True when the installer was started. A native failure reaches the caller. */
 export async function applyStagedUpdateNow(): Promise<boolean> {
   if (!detectDesktopApp()) return false;
-  return (await invokeNative<boolean>('apply_staged_update_now')) === true;
+  return (await callNative('apply_staged_update_now')) === true;
 }
 
 // --- links ---

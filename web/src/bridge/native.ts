@@ -1,5 +1,7 @@
 // The page's only way into the desktop program: the bridge object the host injects at document start.
 
+import type { CommandArgs, CommandName, CommandResult } from './commandMap';
+
 export interface LumoraBridge {
   invoke(name: string, args?: Record<string, unknown>): Promise<unknown>;
   listen(event: string, cb: (payload: unknown) => void): () => void;
@@ -39,6 +41,11 @@ export function invokeNative<T = unknown>(name: string, args: Record<string, unk
   }
 }
 
+/** invokeNative for a command of the map: its name, its arguments and its answer as the router has them. */
+export function callNative<K extends CommandName>(name: K, args?: CommandArgs<K>): Promise<CommandResult<K>> {
+  return invokeNative<CommandResult<K>>(name, args as Record<string, unknown> | undefined);
+}
+
 /**
  * Subscribes to a native event. Outside the desktop, or when subscribing fails,
  * nothing is registered and the release function does nothing.
@@ -52,6 +59,11 @@ export function listenNative(event: string, cb: (payload: unknown) => void): () 
   } catch {
     return () => {};
   }
+}
+
+/** True when the host rejected a call because no command has this name. */
+export function isUnknownCommand(err: unknown, name: string): boolean {
+  return err === `Command ${name} not found`;
 }
 
 /** Text of a rejection: the bridge rejects with plain strings, other code with Errors. */

@@ -1,10 +1,11 @@
-// The main window's live-typing poll: every 65 ms it reads the word typed in the other program,
-// asks for predictions when the word changed, and tells the native side which words the caret
-// popup offers for Tab and Enter, how many rows it needs and whether it shows.
+// The main window's live-typing poll: 65 ms after each round it reads the word typed in the
+// other program, asks for predictions when the word changed, and tells the native side which
+// words the caret popup offers for Tab and Enter, how many rows it needs and whether it shows.
 
 import { useEffect, useRef } from 'react';
 import { getLiveTypingState, predictWords, speakText, updateCaretPopup } from '../bridge/commands';
 import type { FeatureToggles, LanguageFilter } from '../settings/storage';
+import { startPoll, type PollRunning } from '../usePoll';
 import { readPopupCompact, longEnough, suggestionCount } from './suggestionRules';
 
 export const MAIN_POLL_MS = 65;
@@ -33,8 +34,7 @@ export function useLiveTypingPoll({ enabled, languageFilter, featureToggles, spe
       return;
     }
 
-    let stopped = false;
-    const tick = async () => {
+    const tick = async (running: PollRunning) => {
       // The box keeps being the active element while the user types in another program; it
       // has the keyboard only while this window has the focus.
       if (document.hasFocus() && document.activeElement?.id === SEARCH_INPUT_ID) {
@@ -46,7 +46,7 @@ export function useLiveTypingPoll({ enabled, languageFilter, featureToggles, spe
         return;
       }
       const state = await getLiveTypingState();
-      if (stopped || !state || !state.enabled) return;
+      if (!running() || !state || !state.enabled) return;
       const word = state.currentWord.trim();
       if (word === lastWord) {
         const idx = state.activeIndex;
@@ -66,17 +66,15 @@ export function useLiveTypingPoll({ enabled, languageFilter, featureToggles, spe
         hide();
         return;
       }
-      const items = await predictWords(word, languageFilter);
-      // The word moved on while the prediction ran: its answer is dropped.
-      if (stopped || lastWord !== word) return;
-      const words = items.slice(0, suggestionCount(toggles.current.liveTypingSuggestionCount)).map((i) => i.word);
-      sent = words;
-      void updateCaretPopup({ visible: words.length > 0, count: words.length, words, compact: readPopupCompact() });
+      // The poll goes on while the prediction runs, so it sees the word move on meanwhile.
+      void predictWords(word, languageFilter).then((items) => {
+        // The word moved on while the prediction ran: its answer is dropped.
+        if (!running() || lastWord !== word) return;
+        const words = items.slice(0, suggestionCount(toggles.current.liveTypingSuggestionCount)).map((i) => i.word);
+        sent = words;
+        void updateCaretPopup({ visible: words.length > 0, count: words.length, words, compact: readPopupCompact() });
+      });
     };
-    const timer = window.setInterval(() => void tick(), MAIN_POLL_MS);
-    return () => {
-      stopped = true;
-      window.clearInterval(timer);
-    };
+    return startPoll(tick, MAIN_POLL_MS);
   }, [enabled, languageFilter, speechRateRef]);
 }

@@ -10,6 +10,13 @@ import { definitionLines, firstVariant, FormButtons, LangText, WordClassBadge } 
 import { displayInflections, foreignSide, languageName, splitSyllablesCompound } from '../lang';
 import { KEYS, parseEnabledForeignLangs, readStored } from '../settings/storage';
 import { LanguageFlag } from '../toolbar/LanguageFlag';
+
+/**
+ * Rows a window asks the host for beyond its list while this card is open, counted in that
+ * window's own rows: the host sizes the caret popup by 39 px a row and the compact toolbar by
+ * 44 px a row below a taller head.
+ */
+export const CARD_EXTRA_ROWS = { caretPopup: 6, compactToolbar: 9 } as const;
 import type { BilingualEntry, LexiconEntry } from '../types';
 import { orderByEnabledLanguages } from './useDictionarySearch';
 

@@ -46,6 +46,8 @@ export interface AppSettings {
   onToggleAutostart(on: boolean): Promise<void>;
   handleToggleLiveTyping(on: boolean): Promise<void>;
   onChangeLanguageFilter(filter: LanguageFilter): void;
+  /** A Norwegian variant chosen in a language picker: the filter changes and speech and search go back to Norwegian. */
+  onChooseVariant(filter: LanguageFilter): void;
   onToggleForeignLang(code: string): void;
   onSetForeignLangsPreset(list: readonly string[]): void;
   onChangeFeatureToggles(toggles: FeatureToggles): void;
@@ -103,6 +105,14 @@ export function useAppSettings(): AppSettings {
     setLanguageFilter(filter);
     writeStored(KEYS.languageFilter, filter);
   }, []);
+
+  const onChooseVariant = useCallback(
+    (filter: LanguageFilter) => {
+      onChangeLanguageFilter(filter);
+      setActiveForeignLang('no');
+    },
+    [onChangeLanguageFilter],
+  );
 
   // Toggles must build on the newest list, also when several arrive before a render.
   const enabledRef = useRef(enabledForeignLangs);
@@ -162,6 +172,7 @@ export function useAppSettings(): AppSettings {
     onToggleAutostart,
     handleToggleLiveTyping,
     onChangeLanguageFilter,
+    onChooseVariant,
     onToggleForeignLang,
     onSetForeignLangsPreset,
     onChangeFeatureToggles,

@@ -6,9 +6,9 @@
 import { useEffect, useId, useState } from 'react';
 import { updateCaretPopup } from '../bridge/commands';
 import { speechLanguage } from '../languages';
+import { CARD_EXTRA_ROWS } from '../search/MiniEntryCard';
 import { SuggestionDropdown } from '../search/SuggestionDropdown';
 import type { AppSettings } from '../settings/useAppSettings';
-import type { LanguageFilter } from '../settings/storage';
 import type { SearchScope } from '../search/useDictionarySearch';
 import type { PredictionItem, SpeechPlaybackState } from '../types';
 import { useSpeechPlayback } from './buttons/useSpeechPlayback';
@@ -20,7 +20,7 @@ import { SearchBox } from './SearchBox';
 import { searchPlaceholder, speakButtonWord } from './searchText';
 import { StatusTooltip } from './StatusTooltip';
 import { ToolbarButtons } from './ToolbarButtons';
-import { CARD_EXTRA_ROWS, useCompactOverlay, type CompactOverlay } from './useCompactOverlay';
+import { useCompactOverlay, type CompactOverlay } from './useCompactOverlay';
 import { useStatusTooltip, type StatusNotice } from './useStatusTooltip';
 import { useSuggestionList } from './useSuggestionList';
 import { WindowHandle } from './WindowHandle';
@@ -92,7 +92,7 @@ export function SearchToolbar(props: SearchToolbarProps) {
       props.onStopSpeech();
     },
   });
-  const suggestionCount = list.listShown ? suggestions.length + (list.cardOpen ? CARD_EXTRA_ROWS : 0) : 0;
+  const suggestionCount = list.listShown ? suggestions.length + (list.cardOpen ? CARD_EXTRA_ROWS.compactToolbar : 0) : 0;
 
   useEffect(() => {
     if (!compactMode || microMode) setPickerOpen(false);
@@ -127,11 +127,6 @@ export function SearchToolbar(props: SearchToolbarProps) {
     void updateCaretPopup({ visible: false, count: 0 });
   };
 
-  const chooseVariant = (filter: LanguageFilter) => {
-    settings.onChangeLanguageFilter(filter);
-    settings.setActiveForeignLang('no');
-  };
-
   const shell = compactMode
     ? 'relative rounded-2xl border border-border-subtle bg-surface-card px-[10px] py-2 shadow-2xl'
     : 'relative border-b border-border-subtle bg-surface-card px-4 py-3';
@@ -151,7 +146,7 @@ export function SearchToolbar(props: SearchToolbarProps) {
             languageFilter={settings.languageFilter}
             activeForeignLang={settings.activeForeignLang}
             enabledForeignLangs={settings.enabledForeignLangs}
-            onChooseVariant={chooseVariant}
+            onChooseVariant={settings.onChooseVariant}
             onChooseLanguage={props.onSelectForeignLanguage}
           />
           <SearchBox

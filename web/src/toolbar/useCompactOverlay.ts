@@ -3,8 +3,6 @@
 import { useCallback, useEffect, useRef } from 'react';
 import { setPillWindowMode } from '../bridge/commands';
 
-export const CARD_EXTRA_ROWS = 9;
-
 export interface CompactOverlay {
   dropdownOpen: boolean;
   suggestionCount: number;

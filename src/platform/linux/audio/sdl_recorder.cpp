@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/files.h"
 #include "tts/wav.h"
 
 namespace lumora::linux_audio {
@@ -13,15 +14,6 @@ namespace {
 
 void SDLCALL collect(void* user, Uint8* data, int len) {
   static_cast<std::string*>(user)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(len));
-}
-
-void put_u16(std::string& b, std::uint16_t v) {
-  b.push_back(static_cast<char>(v & 0xFF));
-  b.push_back(static_cast<char>(v >> 8));
-}
-
-void put_u32(std::string& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 std::string wav_header(std::uint32_t data_size) {

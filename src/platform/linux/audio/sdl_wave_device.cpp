@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/files.h"
 #include "tts/wav.h"
 
 namespace lumora::linux_audio {
@@ -85,7 +86,7 @@ struct SdlWaveDevice::Impl {
 
   bool open(const std::filesystem::path& path) {
     if (device != 0) return false;
-    auto bytes = tts::read_file(path);
+    auto bytes = read_file(path);
     if (!bytes) return false;
     auto info = tts::read_wav_info(*bytes);
     if (!info || info->channels == 0 || info->sample_rate == 0) return false;

@@ -341,11 +341,8 @@ struct SelectionOwner::Impl {
 
 std::unique_ptr<SelectionOwner> SelectionOwner::connect(const char* display_name, std::size_t incr_chunk) {
   int screen_number = 0;
-  xcb_connection_t* c = xcb_connect(display_name, &screen_number);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return nullptr;
-  }
+  xcb_connection_t* c = connect_display(display_name, &screen_number);
+  if (!c) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->c = c;
   impl->chunk = incr_chunk > 0 ? incr_chunk : 1;

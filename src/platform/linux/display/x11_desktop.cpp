@@ -51,16 +51,8 @@ bool is_terminal_class(const std::string& instance, const std::string& klass) {
 
 std::unique_ptr<DisplayControl> DisplayControl::connect(const char* display_name) {
   int screen_number = 0;
-  xcb_connection_t* c = xcb_connect(display_name, &screen_number);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return nullptr;
-  }
-  const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
-  if (!xtest || !xtest->present) {
-    xcb_disconnect(c);
-    return nullptr;
-  }
+  xcb_connection_t* c = connect_display(display_name, &screen_number, &xcb_test_id);
+  if (!c) return nullptr;
   std::unique_ptr<DisplayControl> d(new DisplayControl());
   d->c_ = c;
   xcb_screen_t* screen = screen_of(c, screen_number);

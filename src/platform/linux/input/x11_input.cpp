@@ -36,16 +36,8 @@ std::uint16_t swap16(std::uint16_t v) { return static_cast<std::uint16_t>((v << 
 
 std::unique_ptr<InputObserver> InputObserver::connect(const char* display_name) {
   int screen_number = 0;
-  xcb_connection_t* c = xcb_connect(display_name, &screen_number);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return nullptr;
-  }
-  const xcb_query_extension_reply_t* record = xcb_get_extension_data(c, &xcb_record_id);
-  if (!record || !record->present) {
-    xcb_disconnect(c);
-    return nullptr;
-  }
+  xcb_connection_t* c = connect_display(display_name, &screen_number, &xcb_record_id);
+  if (!c) return nullptr;
   std::unique_ptr<InputObserver> o(new InputObserver());
   o->control_ = c;
   if (display_name) {
@@ -241,11 +233,8 @@ void InputObserver::handle_recorded(const std::uint8_t* data, std::size_t length
 }
 
 bool InputObserver::record() {
-  xcb_connection_t* data = xcb_connect(has_display_name_ ? display_name_.c_str() : nullptr, nullptr);
-  if (xcb_connection_has_error(data)) {
-    xcb_disconnect(data);
-    return false;
-  }
+  xcb_connection_t* data = connect_display(has_display_name_ ? display_name_.c_str() : nullptr, nullptr);
+  if (!data) return false;
   const xcb_record_context_t context = xcb_generate_id(control_);
   xcb_record_range_t ranges[2];
   std::memset(ranges, 0, sizeof ranges);

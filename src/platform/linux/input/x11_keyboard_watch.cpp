@@ -41,11 +41,8 @@ std::vector<std::uint16_t> grab_modifier_states(bool keypad) {
 
 KeyboardWatcher* KeyboardWatcher::start(const char* display_name) {
   int screen_number = 0;
-  xcb_connection_t* c = xcb_connect(display_name, &screen_number);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return nullptr;
-  }
+  xcb_connection_t* c = connect_display(display_name, &screen_number);
+  if (!c) return nullptr;
   xcb_screen_t* screen = screen_of(c, screen_number);
   const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (!screen || fd < 0) {
