@@ -122,7 +122,7 @@ langs="en de es fr ar uk ru th tr pl so fa vi ku ti lt it pt"
 floor_top="${LUMORA_BILINGUAL_FLOOR_TOP:-1800}"
 floor_distinct="${LUMORA_BILINGUAL_FLOOR_DISTINCT:-1500}"
 if python3 "$root/tools/lexicon/bilingual/coverage.py" --db "$db" --floor-top "$floor_top" --floor-distinct "$floor_distinct"; then
-  echo "ok: oversettelser: hvert språk har minst $floor_top av de 2000 vanligste og $floor_distinct oppslagsord i alt"
+  echo "ok: oversettelser: hvert språk har minst $floor_top av de 2000 vanligste (eller det språket har nådd, se REACHED i coverage.py) og $floor_distinct oppslagsord i alt"
 else
   echo "FEIL: oversettelser: ett eller flere språk under gulvet (se over)" >&2
   failures=$((failures + 1))

@@ -1095,12 +1095,16 @@ void assemble_bilingual(BuildState& s) {
     if (tx != ty) return tx;
     return rank(x) < rank(y);
   });
-  std::set<std::pair<std::string, std::string>> seen;
+  // The English dictionary's rows only for words the written English list lacks: beside a
+  // written row, its other glosses are mostly rare or wrong senses ("elv" → "creek", "port" →
+  // "port"), and the pupil would see them as equals of the written one.
+  std::set<std::string> written_english;
   for (const auto& b : bilingual)
-    if (b.target_lang == "en") seen.emplace(b.source_word, b.translation);
+    if (b.target_lang == "en") written_english.insert(b.source_word);
+  std::set<std::pair<std::string, std::string>> seen;
   for (const auto& e : s.english) {
     for (const auto& n : e.norwegian) {
-      if (!seen.emplace(n, e.english).second) continue;
+      if (written_english.count(n) || !seen.emplace(n, e.english).second) continue;
       lx::BilingualRow b;
       b.source_word = n;
       b.source_lang = "no";
