@@ -23,6 +23,7 @@
 #include "bilingual.h"
 #include "definitions.h"
 #include "forms.h"
+#include "junk.h"
 #include "proper_nouns.h"
 #include "readings.h"
 #include "db/schema.h"
@@ -559,6 +560,23 @@ void add_written_headwords(BuildState& s) {
   }
 }
 
+// Keeps the headwords whose flag is set, with the index rebuilt; returns how many went.
+std::size_t keep_only(Lexicon& lex, const std::vector<bool>& keep) {
+  Lexicon kept;
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < lex.words.size(); ++i) {
+    if (!keep[i]) {
+      ++dropped;
+      continue;
+    }
+    const Headword& h = lex.words[i];
+    kept.index.emplace(Lexicon::key(h.language, h.word, h.word_class), kept.words.size());
+    kept.words.push_back(std::move(lex.words[i]));
+  }
+  lex = std::move(kept);
+  return dropped;
+}
+
 // Proper nouns that only spell an ordinary word in capitals, and letter codes, go.
 void clean_proper_nouns(BuildState& s) {
   std::set<std::string> listed(s.word_lists["nob"].begin(), s.word_lists["nob"].end());
@@ -573,20 +591,23 @@ void clean_proper_nouns(BuildState& s) {
     const Headword& h = s.lex.words[i];
     if (lx::written_in_capitals(h.word) && !listed.count(h.word)) keep[i] = false;
   }
-  Lexicon kept;
-  std::size_t dropped = 0;
-  for (std::size_t i = 0; i < s.lex.words.size(); ++i) {
-    const Headword& h = s.lex.words[i];
-    if (!keep[i]) {
-      ++dropped;
-      continue;
-    }
-    kept.index.emplace(Lexicon::key(h.language, h.word, h.word_class), kept.words.size());
-    kept.words.push_back(std::move(s.lex.words[i]));
-  }
-  s.lex = std::move(kept);
+  const std::size_t dropped = keep_only(s.lex, keep);
   std::fprintf(stderr, "  proper nouns dropped: %zu\n", dropped);
   s.log("proper nouns cleaned");
+}
+
+// Readings the content lists as junk, genderless nouns that only spell an imperative, and
+// spellings filed under the wrong headword go before any count is shared out.
+void drop_junk(BuildState& s) {
+  const lx::DropLists lists = lx::read_drop_lists(s.opt.get("content") + "/dropped");
+  std::set<std::string> written;
+  for (const auto* rows : {&s.written_articles, &s.articles})
+    for (const auto& row : *rows)
+      written.insert(row.at("language") + "\t" + row.at("word") + "\t" + row.at("word_class"));
+  const auto keep = lx::keep_readings(s.lex.words, lists, written);
+  const std::size_t dropped = keep_only(s.lex, keep);
+  const std::size_t links = lx::drop_links(s.lex.words, lists);
+  std::fprintf(stderr, "  junk readings dropped: %zu, wrong links dropped: %zu\n", dropped, links);
 }
 
 // The lookup takes the most used of the headwords a spelling reaches, so the reading a
@@ -1279,6 +1300,7 @@ int main(int argc, char** argv) {
   add_written_headwords(s);
   add_gold_forms(s);
   clean_proper_nouns(s);
+  drop_junk(s);
   share_frequency(s);
   add_frequent_forms(s);
   rank_headwords(s);
