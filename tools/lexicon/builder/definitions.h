@@ -46,14 +46,13 @@ struct ArticleFacts {
   std::string gender;        // "hankjønn", ... or ""
   std::string name_kind;     // "stedsnavn", ... or ""
   std::optional<CompoundParts> parts;
-  std::string tail_sense;    // the first sense of the last part, when it has a written article
   std::vector<std::string> english;
   std::vector<std::string> synonyms;
   std::string other_label;   // "Nynorsk" / "Bokmål"
   std::vector<std::string> other_forms;
 };
 
-// "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg»; vegg: … . Engelsk: … . Liknende ord:
+// "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg». Engelsk: … . Liknende ord:
 // … . Nynorsk: … ." — or, with nothing known beyond the class, the class and kNoExplanation.
 std::string compose_definition(const ArticleFacts& facts);
 

@@ -340,6 +340,10 @@ struct Stats {
   std::map<std::string, std::size_t> counts;
 };
 
+// The share of a spelling's count that a Nynorsk headword spelt and classed like a Bokmål one
+// takes (see share_frequency).
+constexpr double kTwinShare = 0.7;
+
 // Everything the phases below hand on to each other, in the order they make it.
 struct BuildState {
   Options opt;
@@ -828,6 +832,12 @@ void share_frequency(BuildState& s) {
     }
     h->score = std::max(h->score, 0.9 * (same > 0 ? same : any));
   }
+  // The list is Bokmål text, so a spelling both standards share counts whole for each. A
+  // Nynorsk twin of a Bokmål headword (same spelling, same class) takes a smaller share:
+  // without a language the Bokmål reading is offered, and its twin should not push other
+  // words out of the first suggestions.
+  for (auto& h : lex.words)
+    if (h.language == "nno" && lex.find("nob", h.word, h.word_class)) h.score *= kTwinShare;
   guard_meant_readings(s);
   s.log("frequency shared out");
 }
@@ -889,7 +899,7 @@ void add_frequent_forms(BuildState& s) {
       if (parts.empty()) continue;
       Headword& o = lex.get(lang, e.form, "oppslagsord");
       o.see_also = join(parts, "; ");
-      o.score = static_cast<double>(e.count);
+      o.score = static_cast<double>(e.count) * (lang == "nno" && lex.find("nob", e.form, "oppslagsord") ? kTwinShare : 1.0);
       headword_spellings.insert(e.form);
     }
   }
@@ -1026,14 +1036,6 @@ void compose_articles(BuildState& s) {
       facts.parts = lx::compound_parts(h.word, h.word_class, is_headword, [&](const std::string& w) {
         return lex.find(h.language, w, "verb") != nullptr;
       });
-    if (facts.parts) {
-      const Headword* tail = lex.find(h.language, facts.parts->tail, h.word_class);
-      if (tail && tail->written && !tail->definition.empty()) {
-        std::string first = tail->definition.substr(0, tail->definition.find('\n'));
-        if (first.rfind("1. ", 0) == 0) first = first.substr(3);
-        facts.tail_sense = first;
-      }
-    }
     auto it = english_of.find(h.word);
     if (it != english_of.end())
       for (const auto& [en, cls] : it->second)
@@ -1175,7 +1177,8 @@ bool write_database(BuildState& s) {
     const Headword& x = lex.words[a];
     const Headword& y = lex.words[b];
     if (x.language != y.language) return x.language > y.language;  // "nob" first
-    return x.rank < y.rank;
+    if (x.rank != y.rank) return x.rank < y.rank;  // a Nynorsk twin may share a rank
+    return x.word != y.word ? x.word < y.word : x.word_class < y.word_class;
   });
   std::int64_t lemma_id = 0, infl_id = 0;
   auto& stats = s.stats;

@@ -137,7 +137,8 @@ TEST(Definitions, CompoundPartsAndComposedText) {
       {"hus", "substantiv"}, {"vegg", "substantiv"}, {"skole", "substantiv"}, {"sekk", "substantiv"},
       {"kjøre", "verb"},     {"barn", "substantiv"}, {"hage", "substantiv"},  {"ark", "substantiv"},
       {"ring", "substantiv"}, {"skolere", "verb"}, {"rik", "adjektiv"}, {"rike", "substantiv"},
-      {"politiker", "substantiv"}};
+      {"politiker", "substantiv"}, {"tre", "substantiv"}, {"slag", "substantiv"}, {"lag", "substantiv"},
+      {"for", "substantiv"}, {"gift", "substantiv"}, {"stue", "substantiv"}};
   const auto is_head = [&](const std::string& w, const std::string& c) { return heads.count({w, c}) > 0; };
   struct Case {
     std::string word, cls, head, tail;
@@ -148,6 +149,9 @@ TEST(Definitions, CompoundPartsAndComposedText) {
       {"skolering", "substantiv", "", ""},          // of the verb «skolere», not «skole» and «ring»
       {"rikspolitiker", "substantiv", "rike", "politiker"},  // the joining "s" after «rike», not «rik»
       {"kjøreskole", "substantiv", "kjøre", "skole"},
+      {"treslag", "substantiv", "tre", "slag"},     // the "s" starts the last part
+      {"forgift", "substantiv", "", ""},            // "for" begins derivations: no split
+      {"forstue", "substantiv", "", ""},
       {"husvegg", "verb", "", ""},                  // the last part must share the class
       {"markvegg", "substantiv", "", ""},           // "mark" is no headword
       {"hus", "substantiv", "", ""},
@@ -167,13 +171,12 @@ TEST(Definitions, CompoundPartsAndComposedText) {
   f.gender = "hankjønn";
   EXPECT_EQ(lx::compose_definition(f), std::string("1. substantiv, hankjønn. ") + lx::kNoExplanation);
   f.parts = lx::CompoundParts{"hus", "vegg"};
-  f.tail_sense = "side i et rom eller et hus";
   f.english = {"house wall"};
   f.synonyms = {"yttervegg"};
   f.other_label = "Nynorsk";
   f.other_forms = {"husvegg"};
   EXPECT_EQ(lx::compose_definition(f),
-            "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg»; vegg: side i et rom eller et hus. Engelsk: "
+            "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg». Engelsk: "
             "house wall. Liknende ord: yttervegg. Nynorsk: husvegg.");
 }
 
