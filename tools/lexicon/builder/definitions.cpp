@@ -62,6 +62,10 @@ std::vector<std::string> class_synonyms(const std::string& word, const std::stri
   return out;
 }
 
+bool derivation_suffix(const std::string& tail, bool head_is_noun) {
+  return !head_is_noun && (tail == "skap" || tail == "bar");
+}
+
 std::optional<CompoundParts> compound_parts(const std::string& word, const std::string& word_class,
                                             const std::function<bool(const std::string&, const std::string&)>& is_headword,
                                             const std::function<bool(const std::string&)>& is_verb) {
@@ -92,7 +96,9 @@ std::optional<CompoundParts> compound_parts(const std::string& word, const std::
     if (head_cps.back() == U'-') return CompoundParts{unicode::encode(head_cps.substr(0, cut - 1)), tail};
     const std::string head = unicode::encode(head_cps);
     if (prefix(head)) return std::nullopt;
-    if (known_head(head)) return CompoundParts{head, tail};
+    if (known_head(head))
+      return derivation_suffix(tail, is_headword(head, "substantiv")) ? std::nullopt
+                                                                       : std::optional(CompoundParts{head, tail});
     if ((head_cps.back() == U's' || head_cps.back() == U'e') && cut > 3) {
       const std::string bare = unicode::encode(head_cps.substr(0, cut - 1));
       if (prefix(bare)) return std::nullopt;

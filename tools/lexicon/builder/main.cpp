@@ -342,7 +342,7 @@ struct Stats {
 
 // The share of a spelling's count that a Nynorsk headword spelt and classed like a Bokmål one
 // takes (see share_frequency).
-constexpr double kTwinShare = 0.7;
+constexpr double kTwinShare = 0.8;
 
 // Everything the phases below hand on to each other, in the order they make it.
 struct BuildState {
@@ -1024,15 +1024,20 @@ void compose_articles(BuildState& s) {
       auto it = kinds.find(h.name_kind);
       if (it != kinds.end()) facts.name_kind = it->second;
     }
-    // A split the analyser made is taken as it is; otherwise both parts must be words in
-    // common use (the rank bound of the program's own compound analysis), so that rare
-    // homographs do not make false parts ("bet" and "egne" in "betegne").
+    // Both parts must be words in common use (the rank bound of the program's own compound
+    // analysis), so that rare homographs do not make false parts ("bet" and "egne" in
+    // "betegne", "dis" and "ponere" in "disponere"); the analyser's splits too.
     const auto is_headword = [&](const std::string& w, const std::string& cls) {
       const Headword* x = lex.find(h.language, w, cls);
       return x && x->in_word_list && x->rank <= 25000;
     };
-    if (!h.compound_head.empty()) facts.parts = lx::CompoundParts{h.compound_head, h.see_also};
-    else
+    if (!h.compound_head.empty()) {
+      const bool common_head = is_headword(h.compound_head, "substantiv") || is_headword(h.compound_head, "verb") ||
+                               is_headword(h.compound_head, "adjektiv");
+      if (common_head && is_headword(h.see_also, h.word_class) &&
+          !lx::derivation_suffix(h.see_also, is_headword(h.compound_head, "substantiv")))
+        facts.parts = lx::CompoundParts{h.compound_head, h.see_also};
+    } else
       facts.parts = lx::compound_parts(h.word, h.word_class, is_headword, [&](const std::string& w) {
         return lex.find(h.language, w, "verb") != nullptr;
       });

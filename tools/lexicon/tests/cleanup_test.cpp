@@ -138,7 +138,8 @@ TEST(Definitions, CompoundPartsAndComposedText) {
       {"kjøre", "verb"},     {"barn", "substantiv"}, {"hage", "substantiv"},  {"ark", "substantiv"},
       {"ring", "substantiv"}, {"skolere", "verb"}, {"rik", "adjektiv"}, {"rike", "substantiv"},
       {"politiker", "substantiv"}, {"tre", "substantiv"}, {"slag", "substantiv"}, {"lag", "substantiv"},
-      {"for", "substantiv"}, {"gift", "substantiv"}, {"stue", "substantiv"}};
+      {"for", "substantiv"}, {"gift", "substantiv"}, {"stue", "substantiv"}, {"skap", "substantiv"},
+      {"djerv", "adjektiv"}, {"kjøle", "verb"}, {"klær", "substantiv"}, {"bok", "substantiv"}};
   const auto is_head = [&](const std::string& w, const std::string& c) { return heads.count({w, c}) > 0; };
   struct Case {
     std::string word, cls, head, tail;
@@ -152,6 +153,8 @@ TEST(Definitions, CompoundPartsAndComposedText) {
       {"treslag", "substantiv", "tre", "slag"},     // the "s" starts the last part
       {"forgift", "substantiv", "", ""},            // "for" begins derivations: no split
       {"forstue", "substantiv", "", ""},
+      {"bokskap", "substantiv", "bok", "skap"},     // a cupboard after a noun
+      {"djervskap", "substantiv", "", ""},          // "-skap" after an adjective: a derivation
       {"husvegg", "verb", "", ""},                  // the last part must share the class
       {"markvegg", "substantiv", "", ""},           // "mark" is no headword
       {"hus", "substantiv", "", ""},
