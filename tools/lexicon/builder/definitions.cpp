@@ -62,6 +62,10 @@ std::vector<std::string> class_synonyms(const std::string& word, const std::stri
   return out;
 }
 
+bool derivation_suffix(const std::string& tail, bool head_is_noun) {
+  return !head_is_noun && (tail == "skap" || tail == "bar");
+}
+
 std::optional<CompoundParts> compound_parts(const std::string& word, const std::string& word_class,
                                             const std::function<bool(const std::string&, const std::string&)>& is_headword,
                                             const std::function<bool(const std::string&)>& is_verb) {
@@ -77,6 +81,9 @@ std::optional<CompoundParts> compound_parts(const std::string& word, const std::
         is_verb(text.substr(0, text.size() - sfx.size()) + "e"))
       return std::nullopt;
   }
+  // "for" and "fore" begin derivations more often than compounds ("forgift", "foreskrive"),
+  // so a word that starts with them is not split at all.
+  const auto prefix = [](const std::string& h) { return h == "for" || h == "fore"; };
   const auto known_head = [&](const std::string& h) {
     return is_headword(h, "substantiv") || is_headword(h, "verb") || is_headword(h, "adjektiv");
   };
@@ -88,13 +95,22 @@ std::optional<CompoundParts> compound_parts(const std::string& word, const std::
     const auto head_cps = std::u32string_view(cps).substr(0, cut);
     if (head_cps.back() == U'-') return CompoundParts{unicode::encode(head_cps.substr(0, cut - 1)), tail};
     const std::string head = unicode::encode(head_cps);
-    if (known_head(head)) return CompoundParts{head, tail};
+    if (prefix(head)) return std::nullopt;
+    if (known_head(head))
+      return derivation_suffix(tail, is_headword(head, "substantiv")) ? std::nullopt
+                                                                       : std::optional(CompoundParts{head, tail});
     if ((head_cps.back() == U's' || head_cps.back() == U'e') && cut > 3) {
-      // A joining "s" may follow a noun in -e ("riks" of «rike», not «rik»).
       const std::string bare = unicode::encode(head_cps.substr(0, cut - 1));
-      if (head_cps.back() == U's' && !is_headword(bare, "substantiv") && is_headword(bare + "e", "substantiv"))
+      if (prefix(bare)) return std::nullopt;
+      // The letter may start the last part instead of joining: "tre" and "slag" in "treslag",
+      // not "tre" and "lag".
+      const std::string longer = unicode::encode(std::u32string_view(cps).substr(cut - 1));
+      const bool starts_tail = is_headword(longer, word_class);
+      // A joining "s" may follow a noun in -e ("riks" of «rike», not «rik»).
+      if (head_cps.back() == U's' && !starts_tail && !is_headword(bare, "substantiv") &&
+          is_headword(bare + "e", "substantiv"))
         return CompoundParts{bare + "e", tail};
-      if (known_head(bare)) return CompoundParts{bare, tail};
+      if (known_head(bare)) return CompoundParts{bare, starts_tail ? longer : tail};
     }
   }
   return std::nullopt;
@@ -107,9 +123,7 @@ std::string compose_definition(const ArticleFacts& f) {
   line += ".";
   const std::size_t bare = line.size();
   if (f.parts) {
-    line += " Sammensatt av «" + f.parts->head + "» og «" + f.parts->tail + "»";
-    if (!f.tail_sense.empty()) line += "; " + f.parts->tail + ": " + f.tail_sense;
-    if (line.back() != '.') line += ".";
+    line += " Sammensatt av «" + f.parts->head + "» og «" + f.parts->tail + "».";
   }
   if (!f.english.empty()) line += " Engelsk: " + join(f.english, ", ") + ".";
   if (!f.synonyms.empty()) line += " Liknende ord: " + join(f.synonyms, ", ") + ".";

@@ -37,6 +37,10 @@ struct CompoundParts {
 // the joining "s" or "e"). A noun in -ing/-ning/-sel or a participle in -ende whose verb is a
 // headword is a derivation and gets no parts. `is_headword(word, cls)` answers for the word's own standard.
 // `is_verb(word)` answers whether a verb of that spelling is a headword at all.
+// "skap" and "bar" after a word that is no noun end a derivation ("djervskap", "stillbar"),
+// not a compound of a cupboard or a bar.
+bool derivation_suffix(const std::string& tail, bool head_is_noun);
+
 std::optional<CompoundParts> compound_parts(const std::string& word, const std::string& word_class,
                                             const std::function<bool(const std::string&, const std::string&)>& is_headword,
                                             const std::function<bool(const std::string&)>& is_verb);
@@ -46,14 +50,13 @@ struct ArticleFacts {
   std::string gender;        // "hankjønn", ... or ""
   std::string name_kind;     // "stedsnavn", ... or ""
   std::optional<CompoundParts> parts;
-  std::string tail_sense;    // the first sense of the last part, when it has a written article
   std::vector<std::string> english;
   std::vector<std::string> synonyms;
   std::string other_label;   // "Nynorsk" / "Bokmål"
   std::vector<std::string> other_forms;
 };
 
-// "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg»; vegg: … . Engelsk: … . Liknende ord:
+// "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg». Engelsk: … . Liknende ord:
 // … . Nynorsk: … ." — or, with nothing known beyond the class, the class and kNoExplanation.
 std::string compose_definition(const ArticleFacts& facts);
 

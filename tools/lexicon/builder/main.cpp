@@ -24,6 +24,7 @@
 #include "bilingual.h"
 #include "definitions.h"
 #include "forms.h"
+#include "junk.h"
 #include "proper_nouns.h"
 #include "readings.h"
 #include "db/schema.h"
@@ -340,6 +341,10 @@ struct Stats {
   std::map<std::string, std::size_t> counts;
 };
 
+// The share of a spelling's count that a Nynorsk headword spelt and classed like a Bokmål one
+// takes (see share_frequency).
+constexpr double kTwinShare = 0.8;
+
 // Everything the phases below hand on to each other, in the order they make it.
 struct BuildState {
   Options opt;
@@ -560,6 +565,23 @@ void add_written_headwords(BuildState& s) {
   }
 }
 
+// Keeps the headwords whose flag is set, with the index rebuilt; returns how many went.
+std::size_t keep_only(Lexicon& lex, const std::vector<bool>& keep) {
+  Lexicon kept;
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < lex.words.size(); ++i) {
+    if (!keep[i]) {
+      ++dropped;
+      continue;
+    }
+    const Headword& h = lex.words[i];
+    kept.index.emplace(Lexicon::key(h.language, h.word, h.word_class), kept.words.size());
+    kept.words.push_back(std::move(lex.words[i]));
+  }
+  lex = std::move(kept);
+  return dropped;
+}
+
 // Proper nouns that only spell an ordinary word in capitals, and letter codes, go.
 void clean_proper_nouns(BuildState& s) {
   std::set<std::string> listed(s.word_lists["nob"].begin(), s.word_lists["nob"].end());
@@ -574,20 +596,23 @@ void clean_proper_nouns(BuildState& s) {
     const Headword& h = s.lex.words[i];
     if (lx::written_in_capitals(h.word) && !listed.count(h.word)) keep[i] = false;
   }
-  Lexicon kept;
-  std::size_t dropped = 0;
-  for (std::size_t i = 0; i < s.lex.words.size(); ++i) {
-    const Headword& h = s.lex.words[i];
-    if (!keep[i]) {
-      ++dropped;
-      continue;
-    }
-    kept.index.emplace(Lexicon::key(h.language, h.word, h.word_class), kept.words.size());
-    kept.words.push_back(std::move(s.lex.words[i]));
-  }
-  s.lex = std::move(kept);
+  const std::size_t dropped = keep_only(s.lex, keep);
   std::fprintf(stderr, "  proper nouns dropped: %zu\n", dropped);
   s.log("proper nouns cleaned");
+}
+
+// Readings the content lists as junk, genderless nouns that only spell an imperative, and
+// spellings filed under the wrong headword go before any count is shared out.
+void drop_junk(BuildState& s) {
+  const lx::DropLists lists = lx::read_drop_lists(s.opt.get("content") + "/dropped");
+  std::set<std::string> written;
+  for (const auto* rows : {&s.written_articles, &s.articles})
+    for (const auto& row : *rows)
+      written.insert(row.at("language") + "\t" + row.at("word") + "\t" + row.at("word_class"));
+  const auto keep = lx::keep_readings(s.lex.words, lists, written);
+  const std::size_t dropped = keep_only(s.lex, keep);
+  const std::size_t links = lx::drop_links(s.lex.words, lists);
+  std::fprintf(stderr, "  junk readings dropped: %zu, wrong links dropped: %zu\n", dropped, links);
 }
 
 // The lookup takes the most used of the headwords a spelling reaches, so the reading a
@@ -808,6 +833,12 @@ void share_frequency(BuildState& s) {
     }
     h->score = std::max(h->score, 0.9 * (same > 0 ? same : any));
   }
+  // The list is Bokmål text, so a spelling both standards share counts whole for each. A
+  // Nynorsk twin of a Bokmål headword (same spelling, same class) takes a smaller share:
+  // without a language the Bokmål reading is offered, and its twin should not push other
+  // words out of the first suggestions.
+  for (auto& h : lex.words)
+    if (h.language == "nno" && lex.find("nob", h.word, h.word_class)) h.score *= kTwinShare;
   guard_meant_readings(s);
   s.log("frequency shared out");
 }
@@ -869,7 +900,7 @@ void add_frequent_forms(BuildState& s) {
       if (parts.empty()) continue;
       Headword& o = lex.get(lang, e.form, "oppslagsord");
       o.see_also = join(parts, "; ");
-      o.score = static_cast<double>(e.count);
+      o.score = static_cast<double>(e.count) * (lang == "nno" && lex.find("nob", e.form, "oppslagsord") ? kTwinShare : 1.0);
       headword_spellings.insert(e.form);
     }
   }
@@ -994,26 +1025,23 @@ void compose_articles(BuildState& s) {
       auto it = kinds.find(h.name_kind);
       if (it != kinds.end()) facts.name_kind = it->second;
     }
-    // A split the analyser made is taken as it is; otherwise both parts must be words in
-    // common use (the rank bound of the program's own compound analysis), so that rare
-    // homographs do not make false parts ("bet" and "egne" in "betegne").
+    // Both parts must be words in common use (the rank bound of the program's own compound
+    // analysis), so that rare homographs do not make false parts ("bet" and "egne" in
+    // "betegne", "dis" and "ponere" in "disponere"); the analyser's splits too.
     const auto is_headword = [&](const std::string& w, const std::string& cls) {
       const Headword* x = lex.find(h.language, w, cls);
       return x && x->in_word_list && x->rank <= 25000;
     };
-    if (!h.compound_head.empty()) facts.parts = lx::CompoundParts{h.compound_head, h.see_also};
-    else
+    if (!h.compound_head.empty()) {
+      const bool common_head = is_headword(h.compound_head, "substantiv") || is_headword(h.compound_head, "verb") ||
+                               is_headword(h.compound_head, "adjektiv");
+      if (common_head && is_headword(h.see_also, h.word_class) &&
+          !lx::derivation_suffix(h.see_also, is_headword(h.compound_head, "substantiv")))
+        facts.parts = lx::CompoundParts{h.compound_head, h.see_also};
+    } else
       facts.parts = lx::compound_parts(h.word, h.word_class, is_headword, [&](const std::string& w) {
         return lex.find(h.language, w, "verb") != nullptr;
       });
-    if (facts.parts) {
-      const Headword* tail = lex.find(h.language, facts.parts->tail, h.word_class);
-      if (tail && tail->written && !tail->definition.empty()) {
-        std::string first = tail->definition.substr(0, tail->definition.find('\n'));
-        if (first.rfind("1. ", 0) == 0) first = first.substr(3);
-        facts.tail_sense = first;
-      }
-    }
     auto it = english_of.find(h.word);
     if (it != english_of.end())
       for (const auto& [en, cls] : it->second)
@@ -1175,7 +1203,8 @@ bool write_database(BuildState& s) {
     const Headword& x = lex.words[a];
     const Headword& y = lex.words[b];
     if (x.language != y.language) return x.language > y.language;  // "nob" first
-    return x.rank < y.rank;
+    if (x.rank != y.rank) return x.rank < y.rank;  // a Nynorsk twin may share a rank
+    return x.word != y.word ? x.word < y.word : x.word_class < y.word_class;
   });
   std::int64_t lemma_id = 0, infl_id = 0;
   auto& stats = s.stats;
@@ -1300,6 +1329,7 @@ int main(int argc, char** argv) {
   add_written_headwords(s);
   add_gold_forms(s);
   clean_proper_nouns(s);
+  drop_junk(s);
   share_frequency(s);
   add_frequent_forms(s);
   rank_headwords(s);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "core/unicode.h"
 #include "definitions.h"
 #include "sources.h"
@@ -40,6 +42,33 @@ bool roman_numeral(const std::string& w) {
 
 bool in_capitals(const std::string& w) {
   return lumora::unicode::to_upper(w) == w && lumora::unicode::to_lower(w) != w;
+}
+
+// The forms that a Bokmål row spells as typed (a headword or an inflected form). Without a
+// language the lookup prefers Bokmål among readings matched alike, so for these a Nynorsk
+// pupil who gives no language gets the Bokmål word; the others must find the Nynorsk one.
+std::set<std::string> spelt_in_bokmal(const std::string& db, const std::vector<Gold>& gold) {
+  std::set<std::string> out;
+  sqlite3* c = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(c);
+    return out;
+  }
+  sqlite3_stmt* st = nullptr;
+  const char* sql =
+      "SELECT EXISTS (SELECT 1 FROM lemmata WHERE lower(word) = ?1 AND language = 'nob' AND word_class != "
+      "'oppslagsord') OR EXISTS (SELECT 1 FROM inflections i JOIN lemmata l ON l.id = i.lemma_id WHERE "
+      "i.norm_form = ?1 AND l.language = 'nob')";
+  if (sqlite3_prepare_v2(c, sql, -1, &st, nullptr) == SQLITE_OK) {
+    for (const auto& g : gold) {
+      sqlite3_reset(st);
+      sqlite3_bind_text(st, 1, g.form.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0)) out.insert(g.form);
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(c);
+  return out;
 }
 
 struct Tally {
@@ -121,6 +150,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gullistene er tomme eller mangler\n");
     return 2;
   }
+  const std::set<std::string> shared = spelt_in_bokmal(db.string(), nno);
+  std::vector<Gold> nno_own, nno_shared;
+  for (const auto& g : nno) (shared.count(g.form) ? nno_shared : nno_own).push_back(g);
   int failed = 0;
   struct Run {
     const char* name;
@@ -131,11 +163,13 @@ int main(int argc, char** argv) {
       {"bokmål, uten språk", &nob, std::nullopt, min_nob},
       {"bokmål, «nob»", &nob, "nob", min_nob},
       {"nynorsk, «nno»", &nno, "nno", min_nno},
-      // Without a language the lookup prefers Bokmål, so a Nynorsk spelling that is also a
-      // Bokmål word ("seier", "veit") finds the Bokmål reading: told, not required.
-      {"nynorsk, uten språk (til orientering)", &nno, std::nullopt, 0},
+      {"nynorsk som ikke også er bokmål, uten språk", &nno_own, std::nullopt, min_nno},
+      // A Nynorsk spelling that Bokmål spells too ("er", "seier", "veit") finds the Bokmål
+      // reading when no language is given: told, not required.
+      {"nynorsk som også er bokmål, uten språk (til orientering)", &nno_shared, std::nullopt, 0},
   };
   for (const auto& run : runs) {
+    if (run.gold->empty()) continue;
     const Tally t = check_lookups(db, *run.gold, run.language);
     const double pct = 100.0 * static_cast<double>(t.hits) / static_cast<double>(t.total);
     const bool ok = pct + 1e-9 >= run.floor;

@@ -13,6 +13,7 @@
 #include "analyses.h"
 #include "definitions.h"
 #include "forms.h"
+#include "junk.h"
 #include "proper_nouns.h"
 #include "readings.h"
 
@@ -136,7 +137,9 @@ TEST(Definitions, CompoundPartsAndComposedText) {
       {"hus", "substantiv"}, {"vegg", "substantiv"}, {"skole", "substantiv"}, {"sekk", "substantiv"},
       {"kjøre", "verb"},     {"barn", "substantiv"}, {"hage", "substantiv"},  {"ark", "substantiv"},
       {"ring", "substantiv"}, {"skolere", "verb"}, {"rik", "adjektiv"}, {"rike", "substantiv"},
-      {"politiker", "substantiv"}};
+      {"politiker", "substantiv"}, {"tre", "substantiv"}, {"slag", "substantiv"}, {"lag", "substantiv"},
+      {"for", "substantiv"}, {"gift", "substantiv"}, {"stue", "substantiv"}, {"skap", "substantiv"},
+      {"djerv", "adjektiv"}, {"kjøle", "verb"}, {"klær", "substantiv"}, {"bok", "substantiv"}};
   const auto is_head = [&](const std::string& w, const std::string& c) { return heads.count({w, c}) > 0; };
   struct Case {
     std::string word, cls, head, tail;
@@ -147,6 +150,11 @@ TEST(Definitions, CompoundPartsAndComposedText) {
       {"skolering", "substantiv", "", ""},          // of the verb «skolere», not «skole» and «ring»
       {"rikspolitiker", "substantiv", "rike", "politiker"},  // the joining "s" after «rike», not «rik»
       {"kjøreskole", "substantiv", "kjøre", "skole"},
+      {"treslag", "substantiv", "tre", "slag"},     // the "s" starts the last part
+      {"forgift", "substantiv", "", ""},            // "for" begins derivations: no split
+      {"forstue", "substantiv", "", ""},
+      {"bokskap", "substantiv", "bok", "skap"},     // a cupboard after a noun
+      {"djervskap", "substantiv", "", ""},          // "-skap" after an adjective: a derivation
       {"husvegg", "verb", "", ""},                  // the last part must share the class
       {"markvegg", "substantiv", "", ""},           // "mark" is no headword
       {"hus", "substantiv", "", ""},
@@ -166,13 +174,12 @@ TEST(Definitions, CompoundPartsAndComposedText) {
   f.gender = "hankjønn";
   EXPECT_EQ(lx::compose_definition(f), std::string("1. substantiv, hankjønn. ") + lx::kNoExplanation);
   f.parts = lx::CompoundParts{"hus", "vegg"};
-  f.tail_sense = "side i et rom eller et hus";
   f.english = {"house wall"};
   f.synonyms = {"yttervegg"};
   f.other_label = "Nynorsk";
   f.other_forms = {"husvegg"};
   EXPECT_EQ(lx::compose_definition(f),
-            "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg»; vegg: side i et rom eller et hus. Engelsk: "
+            "1. substantiv, hankjønn. Sammensatt av «hus» og «vegg». Engelsk: "
             "house wall. Liknende ord: yttervegg. Nynorsk: husvegg.");
 }
 
@@ -242,6 +249,48 @@ TEST(Pronouns, ObjectFormsBelongToTheirPronoun) {
 TEST(Capitals, OnlyWordsWrittenInCapitalsCount) {
   for (const char* w : {"VI", "I", "MEG", "ÆØÅ"}) EXPECT_TRUE(lx::written_in_capitals(w)) << w;
   for (const char* w : {"vi", "Vi", "i", "", "123", "NRKs"}) EXPECT_FALSE(lx::written_in_capitals(w)) << w;
+}
+
+TEST(Junk, ListedReadingsImperativeNounsAndWrongLinksGo) {
+  const auto dir = std::filesystem::temp_directory_path() / "lumora-junk-lists";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "readings.tsv") << "word\tword_class\twhy\ns\tadverb\tbokstav\nfelles\tadverb\tadjektiv\n"
+                                         "hopp\tsubstantiv\ter skrevet\n";
+  std::ofstream(dir / "readings_more.tsv") << "word\tword_class\twhy\nsittende\tadverb\tadjektiv\n";
+  std::ofstream(dir / "links.tsv") << "form\theadword\tword_class\twhy\nTvers\ttv\tsubstantiv\tadverbet\n";
+  std::ofstream(dir / "notes.tsv") << "word\tword_class\nhus\tsubstantiv\n";  // neither kind: ignored
+  const auto lists = lx::read_drop_lists(dir.string());
+  std::filesystem::remove_all(dir);
+
+  std::vector<lx::Headword> words = {
+      word("s", "adverb"),                                                 // listed: goes
+      word("felles", "adverb"),                                            // listed: goes
+      word("felles", "adjektiv"),                                          // the other class stays
+      word("felles", "adverb", {}, "nno"),                                 // the list is Bokmål: stays
+      word("sittende", "adverb"),                                          // second list: goes
+      word("hopp", "substantiv"),                                          // listed but written: stays
+      word("hilse", "verb", {{"", "hils", "imperativ"}}),                  // written verb
+      word("hils", "substantiv"),                                          // no gender, its imperative: goes
+      word("kaste", "verb", {{"imp", "kast", ""}}),                        // written verb
+      word("kast", "substantiv"),                                          // a gender below: stays
+      word("sikksakke", "verb", {{"", "sikksakk", "imperativ"}}),          // verb not written
+      word("sikksakk", "substantiv"),                                      // so the noun stays
+      word("tv", "substantiv", {{"ent_best", "tv-en", ""}, {"", "tvers", "genitiv"}}),
+      word("tvers", "adverb", {{"", "tvers", ""}}),                        // only tv loses the link
+  };
+  words[9].gender = "n";
+  const std::set<std::string> written = {"nob\thopp\tsubstantiv", "nob\thilse\tverb", "nob\tkaste\tverb"};
+  const auto keep = lx::keep_readings(words, lists, written);
+  const std::vector<bool> expected = {false, false, true, true, false, true, true,
+                                      false, true,  true, true, true,  true, true};
+  ASSERT_EQ(keep.size(), expected.size());
+  for (std::size_t i = 0; i < keep.size(); ++i)
+    EXPECT_EQ(keep[i], expected[i]) << words[i].word << " " << words[i].word_class << " " << words[i].language;
+
+  EXPECT_EQ(lx::drop_links(words, lists), 1u);
+  ASSERT_EQ(words[12].forms.size(), 1u);
+  EXPECT_EQ(words[12].forms[0].form, "tv-en");
+  EXPECT_EQ(words[13].forms.size(), 1u);
 }
 
 }  // namespace

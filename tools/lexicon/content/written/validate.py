@@ -62,23 +62,25 @@ def check_note(note):
     return problems
 
 
-def check_file(path, seen):
+def check_file(path, seen, header=HEADER):
     errors = []
     rows = []
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     if lines and lines[-1] == "":
         lines.pop()
-    if not lines or lines[0].split("\t") != HEADER:
+    if not lines or lines[0].split("\t") != header:
         errors.append(f"{path}:1: bad header")
         return errors, rows
     for n, line in enumerate(lines[1:], start=2):
         where = f"{path}:{n}"
         cols = line.split("\t")
-        if len(cols) != len(HEADER):
-            errors.append(f"{where}: {len(cols)} columns, expected 7")
+        if len(cols) != len(header):
+            errors.append(f"{where}: {len(cols)} columns, expected {len(header)}")
             continue
-        word, wclass, gender, definition, examples, synonyms, note = cols
+        word, wclass, gender, definition, examples, synonyms, note = cols[:7]
+        if len(header) > len(HEADER) and not cols[7]:
+            errors.append(f"{where}: no Bokmål headword")
         if any(c != c.strip() for c in cols):
             errors.append(f"{where}: leading or trailing space in a column")
         if not word:
@@ -174,6 +176,7 @@ def apertium_warnings(rows):
 def main(argv):
     use_apertium = "--apertium" in argv
     files = [a for a in argv if not a.startswith("--")]
+    argv_files = bool(files)
     here = os.path.dirname(os.path.abspath(__file__))
     if not files:
         files = sorted(glob.glob(os.path.join(here, "*.tsv")))
@@ -184,6 +187,14 @@ def main(argv):
         e, r = check_file(path, seen)
         errors.extend(e)
         rows.extend(r)
+    # The Nynorsk articles (nn/): the same rules plus the Bokmål headword column; word + class
+    # is unique among them, apart from the Bokmål files.
+    nn_files = [] if argv_files else sorted(glob.glob(os.path.join(here, "nn", "*.tsv")))
+    nn_seen = {}
+    for path in nn_files:
+        e, _ = check_file(path, nn_seen, HEADER + ["bokmal"])
+        errors.extend(e)
+    files = files + nn_files
     for e in errors:
         print("ERROR", e)
     if use_apertium:
