@@ -28,9 +28,10 @@ EXCUSED = frozenset({"seg", "som", "å", "det", "da", "jo", "nok", "vel", "visst
 
 # Languages whose written list is still short of the floor: their writers wrote only what they
 # were sure of, and most of what is missing are particles and set phrases ("heller", "hos",
-# "høres ut") that need a writer who speaks the language. Each is held at what it has reached,
-# so it can only rise; the floor asked for applies once it is passed.
-REACHED = {"so": 0, "ku": 0, "ti": 0}
+# "høres ut") that need a writer who speaks the language. Each is held just below what it had
+# reached when this was set (so 1,734, ku 1,775, ti 1,674), so a loss shows; the floor asked for
+# applies once a language passes it.
+REACHED = {"so": 1730, "ku": 1770, "ti": 1670}
 
 
 def frequent_headwords(db, n, excused=frozenset()):

@@ -111,6 +111,8 @@ describe('shipped lexicon', () => {
   it('ships the most frequent Nynorsk headwords', () => {
     const nynorsk = EMBEDDED_LEXICON.filter((e) => e.language === 'nno');
     expect(nynorsk.length).toBeGreaterThanOrEqual(1500);
+    // The written Nynorsk articles come whole, with examples and synonyms.
+    expect(RICH_ENTRIES.filter((e) => e.language === 'nno').length).toBeGreaterThanOrEqual(50);
     for (const word of ['ikkje', 'eg', 'korleis', 'kva']) {
       expect(lookupLocal(word, 'nno'), word).toMatchObject({ word, language: 'nno' });
     }
