@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/files.h"
 #include "core/paths.h"
 #include "core/process.h"
 #include "core/settings.h"
@@ -85,16 +86,6 @@ void forget_written() {
   auto& w = written();
   std::lock_guard<std::mutex> l(w.mutex);
   w.any = false;
-}
-
-bool present(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec);
-}
-
-void remove_quietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove(p, ec);
 }
 
 struct SpokenMark {
@@ -235,7 +226,7 @@ std::vector<fs::path> whisper_candidates(const fs::path& piper_dir, const fs::pa
 }
 
 bool ensure_dictation_model(const fs::path& model, bool seb_detected) {
-  if (present(model)) return DICTATION_MODEL_DOWNLOADING.load();
+  if (file_exists(model)) return DICTATION_MODEL_DOWNLOADING.load();
   if (seb_detected) return DICTATION_MODEL_DOWNLOADING.load();
   if (DICTATION_MODEL_DOWNLOADING.exchange(true)) return true;
   try {
@@ -268,7 +259,7 @@ DictationStartResult begin_dictation(const fs::path& app_data_dir, bool seb_dete
   fs::create_directories(app_data_dir / "stt", ec);
   const fs::path model = model_path(app_data_dir);
   DictationStartResult r;
-  r.model_ready = present(model);
+  r.model_ready = file_exists(model);
   r.installing_first_time = ensure_dictation_model(model, seb_detected);
   if (!r.model_ready && !r.installing_first_time) {
     // Nothing could turn the speech into text: no recording, and the reason said plainly.
@@ -303,10 +294,10 @@ Result<std::string> finish_dictation(const fs::path& app_data_dir, const fs::pat
   fs::create_directories(app_data_dir / "stt", ec);
   const fs::path model = model_path(app_data_dir);
   const int tries = g_model_wait_tries.load();
-  for (int i = 0; i < tries && !present(model) && DICTATION_MODEL_DOWNLOADING.load(); ++i) {
+  for (int i = 0; i < tries && !file_exists(model) && DICTATION_MODEL_DOWNLOADING.load(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(g_model_wait_step_ms.load()));
   }
-  if (!present(model)) {
+  if (!file_exists(model)) {
     // A missing model is no fault of the microphone.
     if (!wav.empty()) remove_quietly(wav);
     forget_written();
@@ -325,7 +316,7 @@ Result<std::string> finish_dictation(const fs::path& app_data_dir, const fs::pat
   {
     const std::string code = whisper_language(lang);
     for (const auto& program : whisper_candidates(piper_dir, app_data_dir)) {
-      if (!present(program)) continue;
+      if (!file_exists(program)) continue;
       ProcessSpec desc;
       desc.argv = {program.string(), "-m", model.string(), "-l", code, "-nt", "-np", "-f", wav.string()};
       desc.capture_stdout = true;

@@ -199,8 +199,10 @@ describe('the engine over the shipped lexicon', () => {
     expect(swapped[0]).toMatchObject({ sourceWord: 'house', sourceLang: 'en', targetLang: 'no', translation: 'hus' });
     // In the data's order, with no ranking: "huske" may come before "hus".
     expect(lookupBilingualLocal('hus', 'de')).toContainEqual(expect.objectContaining({ sourceWord: 'hus', translation: 'Haus' }));
-    expect(searchFulltextLocal('haus', 'all')).toContainEqual(
-      expect.objectContaining({ word: 'hus', matchReason: 'All tekst (oversettelse)', definition: 'DE (Haus): Haus' }),
+    // Full text lists the translations in the data's order and keeps the first 12, so a word
+    // that many examples contain ("Haus" in «nach Hause») is a poor probe; «Mädchen» is one row.
+    expect(searchFulltextLocal('mädchen', 'all')).toContainEqual(
+      expect.objectContaining({ word: 'jente', matchReason: 'All tekst (oversettelse)', definition: 'DE (Mädchen): Mädchen' }),
     );
   });
 });
