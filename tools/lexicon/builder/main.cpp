@@ -1118,10 +1118,16 @@ void assemble_bilingual(BuildState& s) {
     auto it = rank_of.find(b.source_word);
     return it == rank_of.end() ? std::numeric_limits<std::int64_t>::max() : it->second;
   };
+  // A word's rows follow the page's order of languages (English first).
+  const auto& languages = lx::kWrittenBilingualLanguages;
+  const auto place = [&](const lx::BilingualRow& b) {
+    return std::find(languages.begin(), languages.end(), b.target_lang) - languages.begin();
+  };
   std::stable_sort(bilingual.begin(), bilingual.end(), [&](const lx::BilingualRow& x, const lx::BilingualRow& y) {
     const bool tx = !x.conjugations.empty(), ty = !y.conjugations.empty();
     if (tx != ty) return tx;
-    return rank(x) < rank(y);
+    if (rank(x) != rank(y)) return rank(x) < rank(y);
+    return place(x) < place(y);
   });
   // The English dictionary's rows only for words the written English list lacks: beside a
   // written row, its other glosses are mostly rare or wrong senses ("elv" → "creek", "port" →
