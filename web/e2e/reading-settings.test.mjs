@@ -56,6 +56,8 @@ describe('reading settings', () => {
     await page
       .getByText('Nevral Piper ONNX-stemme for UK ble lastet ned og lagret lokalt for 100 % offline bruk!')
       .waitFor();
+    // The list is asked again after the download; wait for its answer instead of racing it.
+    await uk.getByText('Klar').waitFor();
     assert.equal(await uk.getByText('Klar').count(), 1);
     await uk.getByRole('button', { name: 'Prøvelytt Ukrainsk (Lada Neural)' }).click();
     await waitForCall(page, 'speak_text', (a) => a.lang === 'uk' && a.text === 'Привіт! Це український голос.');
