@@ -83,6 +83,23 @@ std::optional<std::string> tag_of(const std::string& cls, const std::vector<std:
   return "grunnform";
 }
 
+// The analyser tells homographs apart by a superscript digit ("brenne¹" brente, "brenne"
+// brant); a pupil's dictionary shows one headword "brenne" with the forms of both.
+std::string without_homograph_mark(std::string_view lemma) {
+  static constexpr std::string_view kMarks[] = {"¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹", "⁰"};
+  bool stripped = true;
+  while (stripped) {
+    stripped = false;
+    for (auto mark : kMarks) {
+      if (lemma.size() > mark.size() && lemma.substr(lemma.size() - mark.size()) == mark) {
+        lemma.remove_suffix(mark.size());
+        stripped = true;
+      }
+    }
+  }
+  return std::string(lemma);
+}
+
 }  // namespace
 
 std::optional<GeneratedForm> parse_analysis(std::string_view in, std::string_view outp) {
@@ -96,7 +113,7 @@ std::optional<GeneratedForm> parse_analysis(std::string_view in, std::string_vie
   auto lt = in.find('<');
   if (lt == 0 || lt == std::string_view::npos) return std::nullopt;
   GeneratedForm g;
-  g.lemma = std::string(in.substr(0, lt));
+  g.lemma = without_homograph_mark(in.substr(0, lt));
   if (g.lemma == "prpers") return std::nullopt;  // the analyser's placeholder lemma of personal pronouns
   std::vector<std::string> tags;
   std::size_t p = lt;

@@ -85,6 +85,17 @@ TEST_F(Files, GeneratorPathsBecomeTaggedForms) {
   EXPECT_EQ(forms[1].what, "imperativ");
 }
 
+TEST(Analyses, HomographMarksLeaveTheHeadword) {
+  // "brenne¹" (brente) and "brenne" (brant) are one headword to a pupil; the mark is no letter.
+  const std::pair<const char*, const char*> cases[] = {
+      {"brenne¹<vblex><pret>", "brenne"}, {"rett²<n><m><sg><ind>", "rett"}, {"hus<n><nt><sg><ind>", "hus"}};
+  for (auto [reading, lemma] : cases) {
+    auto g = lx::parse_analysis(reading, "x");
+    ASSERT_TRUE(g) << reading;
+    EXPECT_EQ(g->lemma, lemma) << reading;
+  }
+}
+
 TEST_F(Files, EnglishNorwegianEntriesKeepSensesAndThePronunciation) {
   std::string dict =
       "house //haʊs// //hʌʊs// <n>\nhus 2.\narchetypal structure\n 3.\nhuman abode\n"
