@@ -26,12 +26,19 @@ FLOOR_TOP = 2000
 EXCUSED = frozenset({"seg", "som", "å", "det", "da", "jo", "nok", "vel", "visst", "liksom",
                      "sin", "sitt", "sine", "man", "en", "ei", "et", "den", "de", "dem"})
 
+# Words that one language says with no word of its own (their writers' reasons): Somali says
+# "heller" with the verb for "prefer"; Tigrinya makes the future of "skulle" with a verb prefix;
+# "an" lives only in set phrases ("komme an på", "gå an") and "hjel" only with its verb
+# ("slå i hjel" is one verb, "kill"). Left out of that language's frequent words alone.
+NO_EQUIVALENT = {"so": frozenset({"heller", "an", "hjel"}), "ku": frozenset({"an", "hjel"}),
+                 "ti": frozenset({"skulle", "an", "hjel"})}
+
 # Languages whose written list is still short of the floor: their writers wrote only what they
 # were sure of, and most of what is missing are particles and set phrases ("heller", "hos",
 # "høres ut") that need a writer who speaks the language. Each is held just below what it had
-# reached when this was set (so 1,734, ku 1,775, ti 1,674), so a loss shows; the floor asked for
+# reached when this was set (so 1,776, ku 1,790, ti 1,717), so a loss shows; the floor asked for
 # applies once a language passes it.
-REACHED = {"so": 1730, "ku": 1770, "ti": 1670}
+REACHED = {"so": 1775, "ku": 1790, "ti": 1715}
 
 
 def frequent_headwords(db, n, excused=frozenset()):
@@ -76,9 +83,9 @@ def main():
         for lang in FOREIGN_LANGUAGES:
             print(f"{lang}\t{sum(w in words[lang] for w in top)}\t{len(words[lang])}")
         return 0
-    top = frequent_headwords(db, FLOOR_TOP, EXCUSED)
     failed = 0
     for lang in FOREIGN_LANGUAGES:
+        top = frequent_headwords(db, FLOOR_TOP, EXCUSED | NO_EQUIVALENT.get(lang, frozenset()))
         have = [w for w in top if w in words[lang]]
         missing = [w for w in top if w not in words[lang]]
         faults = []
