@@ -14,7 +14,7 @@ import {
   toggleLiveTyping,
 } from '../bridge/commands';
 import { detectDesktopApp } from '../bridge/native';
-import { isForeignLanguageCode } from '../languages';
+import { isForeignLanguageCode } from '../lang/languages';
 import { useDictionarySearch, type SearchScope } from '../search/useDictionarySearch';
 import { KEYS, parseLayoutMode, readStored } from '../settings/storage';
 import { useAppSettings } from '../settings/useAppSettings';
@@ -22,7 +22,7 @@ import { useLiveTypingPoll } from '../caret/useLiveTypingPoll';
 import { InstallTipsBanner } from '../toolbar/InstallTipsBanner';
 import { SearchToolbar } from '../toolbar/SearchToolbar';
 import type { StatusNotice } from '../toolbar/useStatusTooltip';
-import { DictionaryView } from '../dictionary/DictionaryView';
+import { DictionaryView, type DictionaryTab } from '../dictionary/DictionaryView';
 import { HelpDialog, PrivacyDialog } from '../views/Dialogs';
 import { SettingsView } from '../views/SettingsView';
 import { initialLayout } from './layout';
@@ -31,9 +31,6 @@ import { useNativeEvents } from './useNativeEvents';
 import { useReadAloud } from './useReadAloud';
 import { useWindowLayout } from './useWindowLayout';
 import { windowReducer } from './windowState';
-
-export type DictionaryTab = 'definition' | 'inflection' | 'bilingual';
-export type { View } from './windowState';
 
 export function MainWindowApp() {
   // First, so its start request is the first the program sees.

@@ -5,7 +5,7 @@ import { useCallback, useRef, useState } from 'react';
 import { refreshAccessibilityPermission, speakSelectedText, speakText, stopSpeech } from '../bridge/commands';
 import { errorText } from '../bridge/native';
 import { ACCESSIBILITY_HINT } from '../hints';
-import { speechLanguage } from '../languages';
+import { speechLanguage } from '../lang/languages';
 import type { AppSettings } from '../settings/useAppSettings';
 import type { SpeechPlaybackState } from '../types';
 

@@ -3,7 +3,6 @@
 
 import type { ReactNode } from 'react';
 import { BookOpen, Globe, Layers } from 'lucide-react';
-import type { DictionaryTab } from '../app/MainWindowApp';
 import type { DictionarySearch, SearchScope } from '../search/useDictionarySearch';
 import type { FeatureToggles, LanguageFilter } from '../settings/storage';
 import type { ExamStatus } from '../types';
@@ -13,6 +12,8 @@ import { EntryCard } from './EntryCard';
 import { InflectionView } from './InflectionView';
 import { SearchScopeBar } from './SearchScopeBar';
 import { StartPage } from './StartPage';
+
+export type DictionaryTab = 'definition' | 'inflection' | 'bilingual';
 
 export interface DictionaryViewProps {
   query: string;

@@ -7,7 +7,7 @@ import {
   toggleLiveTyping,
   updateCaretPopup,
 } from '../bridge/commands';
-import { isForeignLanguageCode } from '../languages';
+import { isForeignLanguageCode } from '../lang/languages';
 import {
   KEYS,
   parseAlwaysOnTopFull,

@@ -11,7 +11,7 @@ import { deliverDictation } from './dictation';
 import { nextFontScale, ReadingSettingsPanel } from './ReadingSettingsPanel';
 import { DEFAULT_VOICE_PACKS, isPresetChosen, SPEECH_RATE_PRESETS, VOICE_TEST_SENTENCES } from './speechTables';
 import { VoicePackList, VOICE_LIST_POLL_MS } from './VoicePackList';
-import type { VoicePack } from './voicePacks';
+import type { VoicePack } from '../types';
 
 afterEach(() => {
   vi.useRealTimers();
@@ -168,7 +168,7 @@ describe('browser dictation', () => {
   });
 
   it('says so when the browser cannot listen', async () => {
-    await expect(startDictation()).rejects.toBe('Nettleseren støtter ikke talegjenkjenning.');
+    await expect(startDictation()).rejects.toThrow(new Error('Nettleseren støtter ikke talegjenkjenning.'));
   });
 
   it.each([

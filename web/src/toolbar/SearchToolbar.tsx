@@ -5,7 +5,7 @@
 
 import { useEffect, useId, useState } from 'react';
 import { updateCaretPopup } from '../bridge/commands';
-import { speechLanguage } from '../languages';
+import { speechLanguage } from '../lang/languages';
 import { CARD_EXTRA_ROWS } from '../search/MiniEntryCard';
 import { SuggestionDropdown } from '../search/SuggestionDropdown';
 import type { AppSettings } from '../settings/useAppSettings';

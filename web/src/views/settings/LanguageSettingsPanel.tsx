@@ -3,7 +3,7 @@
 
 import { Eye, EyeOff } from 'lucide-react';
 import { detectDesktopApp } from '../../bridge/native';
-import { DEFAULT_FOREIGN_LANGS, FOREIGN_LANGUAGES } from '../../languages';
+import { DEFAULT_FOREIGN_LANGS, FOREIGN_LANGUAGES } from '../../lang/languages';
 import type { LanguageFilter } from '../../settings/storage';
 import type { AppSettings } from '../../settings/useAppSettings';
 import { LanguageFlag } from '../../toolbar/LanguageFlag';
