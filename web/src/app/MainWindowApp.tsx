@@ -24,7 +24,7 @@ import { SearchToolbar } from '../toolbar/SearchToolbar';
 import type { StatusNotice } from '../toolbar/useStatusTooltip';
 import { DictionaryView, type DictionaryTab } from '../dictionary/DictionaryView';
 import { HelpDialog, PrivacyDialog } from '../views/Dialogs';
-import { SettingsView } from '../views/SettingsView';
+import { SettingsView } from '../settings/SettingsView';
 import { initialLayout } from './layout';
 import { useExamStatus } from './useExamStatus';
 import { useNativeEvents } from './useNativeEvents';

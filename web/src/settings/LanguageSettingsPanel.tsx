@@ -2,11 +2,11 @@
 // (toolbar buttons, dictionary functions, the foreign languages of the flag menu).
 
 import { Eye, EyeOff } from 'lucide-react';
-import { detectDesktopApp } from '../../bridge/native';
-import { DEFAULT_FOREIGN_LANGS, FOREIGN_LANGUAGES } from '../../lang/languages';
-import type { LanguageFilter } from '../../settings/storage';
-import type { AppSettings } from '../../settings/useAppSettings';
-import { LanguageFlag } from '../../toolbar/LanguageFlag';
+import { detectDesktopApp } from '../bridge/native';
+import { DEFAULT_FOREIGN_LANGS, FOREIGN_LANGUAGES } from '../lang/languages';
+import type { LanguageFilter } from './storage';
+import type { AppSettings } from './useAppSettings';
+import { LanguageFlag } from '../toolbar/LanguageFlag';
 import { CheckboxRow, SuggestionCountSlider } from './controls';
 import { BROWSER_TOOLBAR_KEYS, FEATURE_TOGGLE_TEXTS, TOOLBAR_BUTTON_TOGGLES } from './settingsTables';
 

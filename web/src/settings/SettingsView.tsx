@@ -5,15 +5,15 @@
 import { useEffect, useState } from 'react';
 import { BookOpen, CircleHelp, X } from 'lucide-react';
 import { getUpdateStatus } from '../bridge/commands';
-import type { AppSettings } from '../settings/useAppSettings';
+import type { AppSettings } from './useAppSettings';
 import type { ExamStatus, UpdateStatus } from '../types';
-import { AboutPanel } from './settings/AboutPanel';
+import { AboutPanel } from './AboutPanel';
 import { CustomWordsPanel } from '../custom/CustomWordsPanel';
-import { ReadingSettingsPanel } from '../speech/ReadingSettingsPanel';
-import { LanguageSettingsPanel } from './settings/LanguageSettingsPanel';
-import { SettingsSidebar } from './settings/SettingsSidebar';
-import { SETTINGS_TAB_TITLES, type SettingsTabId } from './settings/settingsTables';
-import { WritingSettingsPanel } from './settings/WritingSettingsPanel';
+import { ReadingSettingsPanel } from './ReadingSettingsPanel';
+import { LanguageSettingsPanel } from './LanguageSettingsPanel';
+import { SettingsSidebar } from './SettingsSidebar';
+import { SETTINGS_TAB_TITLES, type SettingsTabId } from './settingsTables';
+import { WritingSettingsPanel } from './WritingSettingsPanel';
 
 export interface SettingsViewProps {
   settings: AppSettings;

@@ -1,9 +1,9 @@
 // The update panel's rules that need no screen: the manual-download label, the address it opens,
 // and the message after a check.
 
-import { errorText } from '../../bridge/native';
-import { DOWNLOAD_PAGE_URL } from '../../config';
-import type { UpdateStatus } from '../../types';
+import { errorText } from '../bridge/native';
+import { DOWNLOAD_PAGE_URL } from '../config';
+import type { UpdateStatus } from '../types';
 
 export type UpdateMessageKind = 'info' | 'success' | 'error';
 export interface UpdateMessage {

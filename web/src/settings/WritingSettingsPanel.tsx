@@ -1,8 +1,8 @@
 // The writing tab: start mode, autostart, always on top, live typing and the suggestion count on
 // the desktop; in a browser a note on what the web app does and what needs the desktop program.
 
-import { detectDesktopApp } from '../../bridge/native';
-import type { AppSettings } from '../../settings/useAppSettings';
+import { detectDesktopApp } from '../bridge/native';
+import type { AppSettings } from './useAppSettings';
 import { CheckboxRow, SuggestionCountSlider } from './controls';
 import { STARTUP_MODE_OPTIONS } from './settingsTables';
 
