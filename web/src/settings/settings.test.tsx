@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { describe, expect, it, vi } from 'vitest';
 import { FALLBACK_UPDATE_STATUS } from '../bridge/commands';
 import { APP_VERSION } from '../config';
+import { SettingsContext } from './SettingsContext';
 import { useAppSettings } from './useAppSettings';
 import { installFakeBridge, type FakeBridge } from '../test/fakeBridge';
 import type { UpdateStatus } from '../types';
@@ -22,16 +23,17 @@ const status = (over: Partial<UpdateStatus> = {}): UpdateStatus => ({
 function Settings({ onOpenPrivacy = () => {} }: { onOpenPrivacy?(): void }) {
   const settings = useAppSettings();
   return (
-    <SettingsView
-      settings={settings}
-      examStatus={examOff}
-      onCloseSettings={() => {}}
-      onShowDictionary={() => {}}
-      onOpenHelp={() => {}}
-      onOpenPrivacy={onOpenPrivacy}
-      onSpeak={() => {}}
-      onCustomWordsChanged={() => {}}
-    />
+    <SettingsContext.Provider value={settings}>
+      <SettingsView
+        examStatus={examOff}
+        onCloseSettings={() => {}}
+        onShowDictionary={() => {}}
+        onOpenHelp={() => {}}
+        onOpenPrivacy={onOpenPrivacy}
+        onSpeak={() => {}}
+        onCustomWordsChanged={() => {}}
+      />
+    </SettingsContext.Provider>
   );
 }
 
