@@ -43,10 +43,18 @@ describe('native bridge', () => {
     expect(detectDesktopApp()).toBe(true);
   });
 
-  it('leaves undefined arguments out and passes the error text on as an Error', async () => {
-    const fake = installFakeBridge({ stop_dictation: () => Promise.reject('Ugyldig protokoll') });
+  it('leaves undefined arguments out', async () => {
+    const fake = installFakeBridge();
     await invokeNative('set_caret_popup_pinned', { pinned: true, x: undefined, y: null });
     expect(fake.calls[0]).toEqual({ name: 'set_caret_popup_pinned', args: { pinned: true, y: null } });
+  });
+
+  it.each([
+    ['a plain text', 'Ugyldig protokoll'],
+    ['an object with a message', { message: 'Ugyldig protokoll' }],
+    ['an Error', new Error('Ugyldig protokoll')],
+  ])('turns a rejection with %s into an Error with its text', async (_name, rejection) => {
+    installFakeBridge({ stop_dictation: () => Promise.reject(rejection) });
     await expect(invokeNative('stop_dictation', {})).rejects.toThrow(new Error('Ugyldig protokoll'));
   });
 

@@ -23,10 +23,12 @@ export function detectDesktopApp(): boolean {
 export const IS_CARET_POPUP: boolean =
   typeof window !== 'undefined' && window.location.search.includes('caret=1');
 
-/** A rejection as an Error: the host rejects with its plain error text. */
+/** A rejection as an Error: the host rejects with its plain error text (or, failing that, an object with a message). */
 function asError(err: unknown): Error {
   if (err instanceof Error) return err;
-  return new Error(typeof err === 'string' ? err : String(err));
+  if (typeof err === 'string') return new Error(err);
+  const message = err && typeof err === 'object' ? (err as { message?: unknown }).message : undefined;
+  return new Error(typeof message === 'string' ? message : String(err));
 }
 
 /**
