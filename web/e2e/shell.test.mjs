@@ -262,9 +262,13 @@ describe('desktop mode', () => {
     assert.equal((await callsNamed(page, 'toggle_live_typing')).length, 0);
     assert.equal(await page.evaluate(() => localStorage.getItem('lumora-live-typing')), null);
 
+    // The program reports the text as playing, so the "Leser opp" line stays until it is seen
+    // instead of ending at the next playback answer.
+    await page.evaluate(() => window.__fake.answer('get_speech_playback_state', { active: true, paused: false }));
     await page.evaluate(() => window.__fake.emit('lumora://speak-selection'));
     await waitForCall(page, 'speak_selected_text', (a) => a.rate === 1 && a.lang === 'no');
     await page.getByText('«Dette er markert tekst»').waitFor();
+    await page.evaluate(() => window.__fake.answer('get_speech_playback_state', { active: false, paused: false }));
 
     await page.evaluate(() => window.__fake.answer('get_exam_status', {
       active: true, sebDetected: true, manualLock: true, networkTerminated: true, statusLabel: 'x',

@@ -108,3 +108,12 @@ export interface UpdateStatus {
   downloadUrl: string | null;
   isPortable: boolean;
 }
+
+export interface VoicePack {
+  lang: string;
+  label: string;
+  modelName: string;
+  sizeMb: number;
+  installed: boolean;
+  engineLabel: string;
+}

@@ -36,9 +36,12 @@ export function startPoll(fn: (running: PollRunning) => unknown, ms: number, imm
   };
 }
 
-/** Polls `fn` while the component shows, the first call right away; each call runs the newest `fn`. */
-export function usePoll(fn: (running: PollRunning) => unknown, ms: number) {
+/**
+ * Polls `fn` while the component shows and `enabled` holds, the first call right away; each call
+ * runs the newest `fn`.
+ */
+export function usePoll(fn: (running: PollRunning) => unknown, ms: number, enabled = true) {
   const latest = useRef(fn);
   latest.current = fn;
-  useEffect(() => startPoll((running) => latest.current(running), ms, true), [ms]);
+  useEffect(() => (enabled ? startPoll((running) => latest.current(running), ms, true) : undefined), [ms, enabled]);
 }

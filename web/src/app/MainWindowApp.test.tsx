@@ -181,18 +181,18 @@ describe('settings store', () => {
   it('drops the active foreign language when it leaves the enabled list', () => {
     const { result } = renderHook(() => useAppSettings());
     act(() => result.current.setActiveForeignLang('de'));
-    act(() => result.current.onToggleForeignLang('de'));
+    act(() => result.current.toggleForeignLang('de'));
     expect(result.current.activeForeignLang).toBe('no');
     expect(JSON.parse(localStorage.getItem('lumora-enabled-langs-v3')!)).toEqual(['en', 'es', 'fr']);
-    act(() => result.current.onToggleForeignLang('de'));
-    act(() => result.current.onToggleForeignLang('pt'));
+    act(() => result.current.toggleForeignLang('de'));
+    act(() => result.current.toggleForeignLang('pt'));
     expect(result.current.enabledForeignLangs).toEqual(['en', 'es', 'fr', 'de', 'pt']);
   });
 
   it('goes back to Norwegian when a Norwegian variant is chosen', () => {
     const { result } = renderHook(() => useAppSettings());
     act(() => result.current.setActiveForeignLang('de'));
-    act(() => result.current.onChooseVariant('nno'));
+    act(() => result.current.setVariant('nno'));
     expect(result.current.activeForeignLang).toBe('no');
     expect(result.current.languageFilter).toBe('nno');
     expect(localStorage.getItem('lumora-no-variant')).toBe('nno');
@@ -201,16 +201,16 @@ describe('settings store', () => {
   it('asks for the permission when live typing is not trusted, and hides the popup when switched off', async () => {
     const fake = installFakeBridge({ toggle_live_typing: (a) => liveState(a.enabled as boolean, false) });
     const { result } = renderHook(() => useAppSettings());
-    await act(() => result.current.handleToggleLiveTyping(true));
+    await act(() => result.current.setLiveTypingEnabled(true));
     expect(localStorage.getItem('lumora-live-typing')).toBe('true');
     expect(fake.named('refresh_accessibility_permission')).toHaveLength(1);
-    await act(() => result.current.handleToggleLiveTyping(false));
+    await act(() => result.current.setLiveTypingEnabled(false));
     expect(fake.named('update_caret_popup')).toEqual([{ visible: false, count: 0 }]);
   });
 
   it('stores the speech rate and keeps it where running requests read it', () => {
     const { result } = renderHook(() => useAppSettings());
-    act(() => result.current.onChangeSpeechRate(1.35));
+    act(() => result.current.setSpeechRate(1.35));
     expect(result.current.speechRateRef.current).toBe(1.35);
     expect(localStorage.getItem('lumora-speech-rate')).toBe('1.35');
   });

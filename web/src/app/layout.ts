@@ -22,3 +22,16 @@ export function layoutRequest(layout: Layout, dialogOpen: boolean, alwaysOnTopFu
   if (dialogOpen) return { compact: false, micro: false, alwaysOnTopFull };
   return { compact: layout.compactMode || layout.microMode, micro: layout.microMode, alwaysOnTopFull };
 }
+
+/**
+ * The window's root classes. Settings fill the window below the toolbar and scroll inside their
+ * own panel, so the toolbar never scrolls away.
+ */
+export function rootClass(layout: Layout, overlay: boolean, settingsShown: boolean): string {
+  if (overlay) {
+    return layout.microMode
+      ? 'flex h-full w-full items-center justify-center overflow-hidden bg-transparent p-0'
+      : 'h-full w-full bg-transparent p-1';
+  }
+  return settingsShown ? 'flex h-full flex-col overflow-hidden bg-surface-canvas p-4' : 'min-h-full bg-surface-canvas p-4';
+}

@@ -17,13 +17,13 @@ export interface NativeEventHandlers {
 export function useNativeEvents(settings: AppSettings, on: NativeEventHandlers): void {
   useNativeEvent('lumora://open-settings', () => on.openSettingsFromTray());
   useNativeEvent('lumora://live-typing-toggled', (enabled) => {
-    if (typeof enabled === 'boolean') settings.setLiveTypingEnabled(enabled);
+    if (typeof enabled === 'boolean') settings.noteLiveTypingEnabled(enabled);
   });
   useNativeEvent('lumora://set-language', (code) => {
     if (typeof code !== 'string' || code === '') return;
-    if (code === 'nb') settings.onChangeLanguageFilter('nob');
-    else if (code === 'nn') settings.onChangeLanguageFilter('nno');
-    else if (code === 'all') settings.onChangeLanguageFilter('all');
+    if (code === 'nb') settings.setLanguageFilter('nob');
+    else if (code === 'nn') settings.setLanguageFilter('nno');
+    else if (code === 'all') settings.setLanguageFilter('all');
     else settings.setActiveForeignLang(code);
   });
   useNativeEvent('lumora://speak-selection', () => on.readSelection());

@@ -2,10 +2,10 @@
 // program, and the "Leser opp" preview of what was read last.
 
 import { useCallback, useRef, useState } from 'react';
-import { refreshAccessibilityPermission, speakSelectedText, speakText, stopSpeech } from '../bridge/commands';
+import { speakSelectedText, speakText, stopSpeech } from '../bridge/commands';
 import { errorText } from '../bridge/native';
 import { ACCESSIBILITY_HINT } from '../hints';
-import { speechLanguage } from '../languages';
+import { speechLanguage } from '../lang/languages';
 import type { AppSettings } from '../settings/useAppSettings';
 import type { SpeechPlaybackState } from '../types';
 
@@ -25,7 +25,10 @@ interface ReadState {
 
 const START: ReadState = { preview: null, status: false, owner: 0, latest: 0, phase: 'over' };
 
-export function useReadAloud(settings: AppSettings, notify: (text: string) => void) {
+export type ReadAloud = ReturnType<typeof useReadAloud>;
+
+/** `askPermission` hears a blank selection, which on some hosts means reading it was not allowed. */
+export function useReadAloud(settings: AppSettings, notify: (text: string) => void, askPermission: () => void) {
   const [read, setRead] = useState<ReadState>(START);
   const nextId = useRef(0);
 
@@ -49,7 +52,7 @@ export function useReadAloud(settings: AppSettings, notify: (text: string) => vo
       if (text !== '') {
         settle(id, { preview: text.slice(0, PREVIEW_LENGTH), status: false, owner: id, phase: 'handed' });
       } else {
-        if (id === nextId.current) void refreshAccessibilityPermission();
+        if (id === nextId.current) askPermission();
         settle(id, { preview: ACCESSIBILITY_HINT, status: true, owner: id, phase: 'over' });
       }
     } catch (err) {

@@ -1,6 +1,6 @@
 // Speech synthesis and recognition of the browser, used in browser mode and when native speech fails.
 
-import { SPEECH_LOCALES } from '../languages';
+import { SPEECH_LOCALES } from '../lang/languages';
 import { KEYS, readStored } from '../settings/storage';
 import type { DictationStartResult, SpeechPlaybackState } from '../types';
 
@@ -111,7 +111,7 @@ function recognitionConstructor(): RecognitionConstructor | null {
 
 export function startBrowserDictation(lang: string): DictationStartResult {
   const Ctor = recognitionConstructor();
-  if (!Ctor) throw 'Nettleseren støtter ikke talegjenkjenning.';
+  if (!Ctor) throw new Error('Nettleseren støtter ikke talegjenkjenning.');
   transcript = '';
   const rec = new Ctor();
   rec.lang = lang === 'no' || lang === 'all' ? 'nb-NO' : lang;

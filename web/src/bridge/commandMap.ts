@@ -2,7 +2,6 @@
 // it gives. The native router suite checks that the names here are exactly the router's, so a
 // command renamed or added on one side fails there instead of reaching the page as a bare string.
 
-import type { VoicePack } from '../speech/voicePacks';
 import type {
   BilingualEntry,
   DictationStartResult,
@@ -13,6 +12,7 @@ import type {
   PredictionItem,
   SpeechPlaybackState,
   UpdateStatus,
+  VoicePack,
 } from '../types';
 
 type None = Record<string, never>;

@@ -43,11 +43,23 @@ describe('native bridge', () => {
     expect(detectDesktopApp()).toBe(true);
   });
 
-  it('leaves undefined arguments out and passes the error text on', async () => {
-    const fake = installFakeBridge({ boom: () => Promise.reject('Ugyldig protokoll') });
-    await invokeNative('x', { a: 1, b: undefined, c: null });
-    expect(fake.calls[0]).toEqual({ name: 'x', args: { a: 1, c: null } });
-    await expect(invokeNative('boom')).rejects.toBe('Ugyldig protokoll');
+  it('leaves undefined arguments out', async () => {
+    const fake = installFakeBridge();
+    await invokeNative('set_caret_popup_pinned', { pinned: true, x: undefined, y: null });
+    expect(fake.calls[0]).toEqual({ name: 'set_caret_popup_pinned', args: { pinned: true, y: null } });
+  });
+
+  it.each([
+    ['a plain text', 'Ugyldig protokoll'],
+    ['an object with a message', { message: 'Ugyldig protokoll' }],
+    ['an Error', new Error('Ugyldig protokoll')],
+  ])('turns a rejection with %s into an Error with its text', async (_name, rejection) => {
+    installFakeBridge({ stop_dictation: () => Promise.reject(rejection) });
+    await expect(invokeNative('stop_dictation', {})).rejects.toThrow(new Error('Ugyldig protokoll'));
+  });
+
+  it('rejects with an Error outside the desktop program', async () => {
+    await expect(invokeNative('quit_app')).rejects.toThrow(new Error('Skrivebordsappen er ikke tilgjengelig'));
   });
 });
 
@@ -132,8 +144,8 @@ describe('wrappers on the desktop', () => {
       speak_selected_text: rejectWith('Ingen tekst er markert'),
       save_speech_to_file: rejectWith('Kunne ikke skrive filen'),
     });
-    await expect(speakSelectedText()).rejects.toBe('Ingen tekst er markert');
-    await expect(saveSpeechToFile('tekst')).rejects.toBe('Kunne ikke skrive filen');
+    await expect(speakSelectedText()).rejects.toThrow(new Error('Ingen tekst er markert'));
+    await expect(saveSpeechToFile('tekst')).rejects.toThrow(new Error('Kunne ikke skrive filen'));
   });
 
   it('answer why nothing is heard when speaking fails, after trying the browser voice', async () => {
@@ -157,7 +169,7 @@ describe('wrappers on the desktop', () => {
     installFakeBridge({ set_pill_mode: rejectWith('window gone') });
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     await setPillWindowMode({ compact: false });
-    expect(error).toHaveBeenCalledWith('[setPillWindowMode] Error:', 'window gone');
+    expect(error).toHaveBeenCalledWith('[setPillWindowMode] Error:', new Error('window gone'));
   });
 
   it('write the autostart mirror before asking the program', async () => {
@@ -281,7 +293,7 @@ describe('wrappers in a browser', () => {
     expect(BUILT_IN_EXAM_STATUS).toMatchObject({ active: true, manualLock: true, networkTerminated: false });
     expect(BUILT_IN_EXAM_STATUS.statusLabel).not.toContain('nettverk');
     expect(await getUpdateStatus()).toEqual(FALLBACK_UPDATE_STATUS);
-    await expect(saveSpeechToFile('tekst')).rejects.toBe('Lagring av WAV-fil krever skrivebordsappen.');
+    await expect(saveSpeechToFile('tekst')).rejects.toThrow(new Error('Lagring av WAV-fil krever skrivebordsappen.'));
     localStorage.setItem('lumora-autostart', 'true');
     expect(await getAutostartStatus()).toBe(true);
     expect(await setAutostart(false)).toBe(false);

@@ -25,6 +25,7 @@ import type {
   PredictionItem,
   SpeechPlaybackState,
   UpdateStatus,
+  VoicePack,
 } from '../types';
 import {
   browserSpeechState,
@@ -43,7 +44,7 @@ import {
   serviceStop,
 } from './localService';
 import type { CommandArgs, CommandName, CommandResult } from './commandMap';
-import { callNative, detectDesktopApp, errorText, isUnknownCommand } from './native';
+import { invokeNative, detectDesktopApp, errorText, isUnknownCommand } from './native';
 
 /**
  * Asks the host for a command; a failed command, or a page outside the desktop program, answers
@@ -58,7 +59,7 @@ async function askHost<K extends CommandName, F = CommandResult<K>>(
 ): Promise<CommandResult<K> | F> {
   if (!detectDesktopApp()) return fallback();
   try {
-    return await callNative(name, args);
+    return await invokeNative(name, args);
   } catch (err) {
     if (isUnknownCommand(err, name)) {
       const fault = new Error(`Ukjent kommando: ${name}`);
@@ -145,7 +146,7 @@ export async function speakText(text: string, rate = 0.95, lang = 'no'): Promise
     return null;
   }
   try {
-    await callNative('speak_text', { text, rate, lang });
+    await invokeNative('speak_text', { text, rate, lang });
     return null;
   } catch (err) {
     await speakInBrowser(text, rate, lang);
@@ -156,7 +157,7 @@ export async function speakText(text: string, rate = 0.95, lang = 'no'): Promise
 /** Reads the selected text aloud and answers it. A native failure reaches the caller. */
 export async function speakSelectedText(rate = 0.95, lang = 'no'): Promise<string> {
   if (detectDesktopApp()) {
-    return await callNative('speak_selected_text', { rate, lang });
+    return await invokeNative('speak_selected_text', { rate, lang });
   }
   const served = await serviceReadAloud('selection', rate, lang);
   if (served !== null) return served;
@@ -171,7 +172,7 @@ export async function speakSelectedText(rate = 0.95, lang = 'no'): Promise<strin
 /** Reads the clipboard aloud and answers its text. A native failure reaches the caller. */
 export async function speakClipboard(rate = 0.95, lang = 'no'): Promise<string> {
   if (detectDesktopApp()) {
-    return await callNative('speak_clipboard', { rate, lang });
+    return await invokeNative('speak_clipboard', { rate, lang });
   }
   const served = await serviceReadAloud('clipboard', rate, lang);
   if (served !== null) return served;
@@ -209,23 +210,35 @@ export async function prepareForeignVoice(lang: string): Promise<void> {
 
 export async function startDictation(lang = 'no'): Promise<DictationStartResult> {
   if (detectDesktopApp()) {
-    return await callNative('start_dictation');
+    return await invokeNative('start_dictation');
   }
   return startBrowserDictation(lang);
 }
 
 export async function stopDictation(lang = 'no'): Promise<string> {
   if (detectDesktopApp()) {
-    return await callNative('stop_dictation', { lang });
+    return await invokeNative('stop_dictation', { lang });
   }
   return stopBrowserDictation();
 }
 
 export async function saveSpeechToFile(text: string, rate = 1, lang = 'no'): Promise<string> {
   if (detectDesktopApp()) {
-    return await callNative('save_speech_to_file', { text, rate, lang });
+    return await invokeNative('save_speech_to_file', { text, rate, lang });
   }
-  throw 'Lagring av WAV-fil krever skrivebordsappen.';
+  throw new Error('Lagring av WAV-fil krever skrivebordsappen.');
+}
+
+/** The native voice packs, or null when there is none (browser mode, a failed command). */
+export async function getVoicePacks(): Promise<VoicePack[] | null> {
+  const packs = await askHost('get_voice_packs', undefined, () => null);
+  return Array.isArray(packs) ? packs : null;
+}
+
+/** Answers the new list; a failure reaches the caller, which shows it. */
+export async function downloadNeuralVoice(lang: string): Promise<VoicePack[]> {
+  if (!detectDesktopApp()) throw new Error('Nedlasting av stemmepakker krever skrivebordsappen.');
+  return await invokeNative('download_neural_voice', { lang });
 }
 
 // --- live typing and the caret popup ---
@@ -381,7 +394,7 @@ export const checkForUpdatesNow = (): Promise<UpdateStatus> => updateStatusComma
 /** True when the installer was started. A native failure reaches the caller. */
 export async function applyStagedUpdateNow(): Promise<boolean> {
   if (!detectDesktopApp()) return false;
-  return (await callNative('apply_staged_update_now')) === true;
+  return (await invokeNative('apply_staged_update_now')) === true;
 }
 
 // --- links ---

@@ -23,27 +23,32 @@ export function detectDesktopApp(): boolean {
 export const IS_CARET_POPUP: boolean =
   typeof window !== 'undefined' && window.location.search.includes('caret=1');
 
+/** A rejection as an Error: the host rejects with its plain error text (or, failing that, an object with a message). */
+function asError(err: unknown): Error {
+  if (err instanceof Error) return err;
+  if (typeof err === 'string') return new Error(err);
+  const message = err && typeof err === 'object' ? (err as { message?: unknown }).message : undefined;
+  return new Error(typeof message === 'string' ? message : String(err));
+}
+
 /**
- * Calls a native command with one JSON object of arguments. Arguments whose value is
- * undefined are left out. Resolves with the command's result, rejects with its error text.
+ * Calls a native command of the map with one JSON object of arguments. Arguments whose value is
+ * undefined are left out. Resolves with the command's answer, rejects with an Error carrying the
+ * host's error text.
  */
-export function invokeNative<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+export async function invokeNative<K extends CommandName>(name: K, args?: CommandArgs<K>): Promise<CommandResult<K>> {
   const bridge = typeof window !== 'undefined' ? window.__LUMORA_BRIDGE__ : undefined;
-  if (!bridge) return Promise.reject('Skrivebordsappen er ikke tilgjengelig');
+  if (!bridge) throw new Error('Skrivebordsappen er ikke tilgjengelig');
   const clean: Record<string, unknown> = {};
-  for (const [key, value] of Object.entries(args)) {
+  for (const [key, value] of Object.entries(args ?? {})) {
     if (value !== undefined) clean[key] = value;
   }
   try {
-    return bridge.invoke(name, clean) as Promise<T>;
+    // The one place where the router's answer meets the page: the map says what it is.
+    return (await bridge.invoke(name, clean)) as CommandResult<K>;
   } catch (err) {
-    return Promise.reject(err);
+    throw asError(err);
   }
-}
-
-/** invokeNative for a command of the map: its name, its arguments and its answer as the router has them. */
-export function callNative<K extends CommandName>(name: K, args?: CommandArgs<K>): Promise<CommandResult<K>> {
-  return invokeNative<CommandResult<K>>(name, args as Record<string, unknown> | undefined);
 }
 
 /**
@@ -63,16 +68,12 @@ export function listenNative(event: string, cb: (payload: unknown) => void): () 
 
 /** True when the host rejected a call because no command has this name. */
 export function isUnknownCommand(err: unknown, name: string): boolean {
-  return err === `Command ${name} not found`;
+  return err instanceof Error && err.message === `Command ${name} not found`;
 }
 
-/** Text of a rejection: the bridge rejects with plain strings, other code with Errors. */
+/** Text of a rejection, or the fallback when it has none. */
 export function errorText(err: unknown, fallback: string): string {
+  if (err instanceof Error && err.message.trim() !== '') return err.message;
   if (typeof err === 'string' && err.trim() !== '') return err;
-  if (err instanceof Error && err.message) return err.message;
-  if (err && typeof err === 'object' && 'message' in err && typeof (err as { message: unknown }).message === 'string') {
-    const message = (err as { message: string }).message;
-    if (message) return message;
-  }
   return fallback;
 }

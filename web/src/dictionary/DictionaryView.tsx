@@ -3,10 +3,8 @@
 
 import type { ReactNode } from 'react';
 import { BookOpen, Globe, Layers } from 'lucide-react';
-import type { DictionaryTab } from '../app/MainWindowApp';
 import type { DictionarySearch, SearchScope } from '../search/useDictionarySearch';
-import type { FeatureToggles, LanguageFilter } from '../settings/storage';
-import type { ExamStatus } from '../types';
+import { useSettings } from '../settings/SettingsContext';
 import { AllHitsAccordion } from './AllHitsAccordion';
 import { BilingualList } from './BilingualList';
 import { EntryCard } from './EntryCard';
@@ -14,37 +12,32 @@ import { InflectionView } from './InflectionView';
 import { SearchScopeBar } from './SearchScopeBar';
 import { StartPage } from './StartPage';
 
+export type DictionaryTab = 'definition' | 'inflection' | 'bilingual';
+
 export interface DictionaryViewProps {
   query: string;
-  languageFilter: LanguageFilter;
-  activeForeignLang: string;
-  enabledForeignLangs: readonly string[];
   searchScope: SearchScope;
   onChangeSearchScope(scope: SearchScope): void;
   search: Pick<DictionarySearch, 'suggestions' | 'selectedEntry' | 'bilingualHits' | 'autoFallbackAllText'>;
   activeTab: DictionaryTab;
   onChangeTab(tab: DictionaryTab): void;
-  bilingualTabLabel: string;
-  examStatus: ExamStatus;
-  featureToggles: FeatureToggles;
   onOpenSettings(): void;
   onSpeak(text: string, language: string): void;
   onSelectWord(word: string, language?: string): void;
   onSelectForeignLanguage(code: string): void;
   onSetQuery(text: string): void;
-  /** Sets the Norwegian variant filter and goes back to Norwegian only. */
-  onChooseVariant(filter: LanguageFilter): void;
 }
 
 export function DictionaryView(props: DictionaryViewProps) {
-  const { search, activeTab, featureToggles: toggles, activeForeignLang } = props;
+  const { search, activeTab } = props;
+  const { featureToggles: toggles, activeForeignLang, enabledForeignLangs, languageFilter, setVariant } = useSettings();
   const focus = toggles.focusMode === true;
   const firstHit = search.bilingualHits[0] ?? null;
 
   const tabs: { id: DictionaryTab; label: string; icon: ReactNode }[] = [
     { id: 'definition', label: 'Betydning og eksempler', icon: <BookOpen size={16} aria-hidden /> },
     { id: 'inflection', label: 'Bøyning', icon: <Layers size={16} aria-hidden /> },
-    { id: 'bilingual', label: props.bilingualTabLabel, icon: <Globe size={16} aria-hidden /> },
+    { id: 'bilingual', label: `Oversettelse (${enabledForeignLangs.length} valgte språk)`, icon: <Globe size={16} aria-hidden /> },
   ];
 
   let content: ReactNode;
@@ -53,7 +46,7 @@ export function DictionaryView(props: DictionaryViewProps) {
       <BilingualList
         hits={search.bilingualHits}
         activeForeignLang={activeForeignLang}
-        enabledForeignLangs={props.enabledForeignLangs}
+        enabledForeignLangs={enabledForeignLangs}
         toggles={toggles}
         onSelectForeignLanguage={props.onSelectForeignLanguage}
         onOpenSettings={props.onOpenSettings}
@@ -102,10 +95,10 @@ export function DictionaryView(props: DictionaryViewProps) {
           searchScope={props.searchScope}
           autoFallbackAllText={search.autoFallbackAllText}
           onChangeSearchScope={props.onChangeSearchScope}
-          languageFilter={props.languageFilter}
+          languageFilter={languageFilter}
           activeForeignLang={activeForeignLang}
-          enabledForeignLangs={props.enabledForeignLangs}
-          onChooseVariant={props.onChooseVariant}
+          enabledForeignLangs={enabledForeignLangs}
+          onChooseVariant={setVariant}
           onSelectForeignLanguage={props.onSelectForeignLanguage}
         />
       )}

@@ -7,6 +7,8 @@ import { AllHitsAccordion, showsAllHits } from './AllHitsAccordion';
 import { BilingualList } from './BilingualList';
 import { ConjugationTable } from './ConjugationTable';
 import { DictionaryView, type DictionaryViewProps } from './DictionaryView';
+import type { AppSettings } from '../settings/useAppSettings';
+import { fakeSettings, WithSettings } from '../test/fakeSettings';
 import { EntryCard } from './EntryCard';
 import { InflectionView } from './InflectionView';
 import { definitionLines } from './parts';
@@ -313,30 +315,28 @@ describe('inflection tab', () => {
 });
 
 describe('dictionary view', () => {
-  function view(over: Partial<DictionaryViewProps> = {}) {
+  function view(over: Partial<DictionaryViewProps> = {}, settingsOver: Partial<AppSettings> = {}) {
     const props: DictionaryViewProps = {
       query: 'sjole',
-      languageFilter: 'all',
-      activeForeignLang: 'no',
-      enabledForeignLangs: ['en'],
       searchScope: 'headword',
       onChangeSearchScope: vi.fn(),
       search: { suggestions: [], selectedEntry: null, bilingualHits: [], autoFallbackAllText: false },
       activeTab: 'definition',
       onChangeTab: vi.fn(),
-      bilingualTabLabel: 'Oversettelse (1 valgte språk)',
-      examStatus: { active: false, sebDetected: false, manualLock: false, networkTerminated: false, statusLabel: '' },
-      featureToggles: toggles(),
       onOpenSettings: vi.fn(),
       onSpeak: vi.fn(),
       onSelectWord: vi.fn(),
       onSelectForeignLanguage: vi.fn(),
       onSetQuery: vi.fn(),
-      onChooseVariant: vi.fn(),
       ...over,
     };
-    render(<DictionaryView {...props} />);
-    return props;
+    const settings = fakeSettings(settingsOver);
+    render(
+      <WithSettings settings={settings}>
+        <DictionaryView {...props} />
+      </WithSettings>,
+    );
+    return { ...props, settings };
   }
 
   it('shows the start page while nothing is found, and its examples fill the search box', () => {
@@ -352,15 +352,18 @@ describe('dictionary view', () => {
   });
 
   it('hides the scope bar in focus mode and draws the inflection tab from the entry', () => {
-    view({ featureToggles: toggles({ focusMode: true }), activeTab: 'inflection', search: { suggestions: [], selectedEntry: skole, bilingualHits: [], autoFallbackAllText: false } });
+    view(
+      { activeTab: 'inflection', search: { suggestions: [], selectedEntry: skole, bilingualHits: [], autoFallbackAllText: false } },
+      { featureToggles: toggles({ focusMode: true }) },
+    );
     expect(screen.queryByRole('radiogroup', { name: 'Søkeområde' })).toBeNull();
     expect(screen.getByRole('table', { name: 'Fullstendig bøyningstabell for «skole»' })).toBeTruthy();
   });
 
   it('sets the variant through the quick filters and toggles a language chip', () => {
-    const props = view({ activeForeignLang: 'en' });
+    const props = view({}, { activeForeignLang: 'en' });
     fireEvent.click(screen.getByTitle('Filtrer kun Nynorskordboka'));
-    expect(props.onChooseVariant).toHaveBeenCalledWith('nno');
+    expect(props.settings.setVariant).toHaveBeenCalledWith('nno');
     fireEvent.click(screen.getByTitle('Filtrer Norsk ↔ Engelsk'));
     expect(props.onSelectForeignLanguage).toHaveBeenCalledWith('no');
     expect(screen.getByTitle('Vis både Bokmål, Nynorsk og valgte fremmedspråk').getAttribute('aria-pressed')).toBe('false');

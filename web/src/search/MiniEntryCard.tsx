@@ -11,14 +11,16 @@ import { displayInflections, foreignSide, languageName, splitSyllablesCompound }
 import { KEYS, parseEnabledForeignLangs, readStored } from '../settings/storage';
 import { LanguageFlag } from '../toolbar/LanguageFlag';
 
-/**
- * Rows a window asks the host for beyond its list while this card is open, counted in that
- * window's own rows: the host sizes the caret popup by 39 px a row and the compact toolbar by
- * 44 px a row below a taller head.
- */
-export const CARD_EXTRA_ROWS = { caretPopup: 6, compactToolbar: 9 } as const;
 import type { BilingualEntry, LexiconEntry } from '../types';
 import { orderByEnabledLanguages } from './useDictionarySearch';
+
+/**
+ * Rows a window asks the host for beyond its list while this card is open, counted in that
+ * window's own rows. Two values, since one card is not the same number of rows in both: the caret
+ * popup is 480 px wide with 39 px rows, so the card wraps more there, and the compact toolbar is
+ * 860 px wide with 44 px rows.
+ */
+export const CARD_EXTRA_ROWS = { caretPopup: 6, compactToolbar: 9 } as const;
 
 export const MAX_CARD_TRANSLATIONS = 4;
 

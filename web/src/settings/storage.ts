@@ -1,7 +1,7 @@
 // The page's persistent storage: every key, and the rule that decides which stored texts are accepted.
 // Storage may be full or blocked; reads then give the defaults and writes are dropped.
 
-import { DEFAULT_FOREIGN_LANGS, isForeignLanguageCode, isPageLanguageCode } from '../languages';
+import { DEFAULT_FOREIGN_LANGS, isForeignLanguageCode, isPageLanguageCode } from '../lang/languages';
 
 export const KEYS = {
   startupMode: 'lumora-startup-mode',

@@ -1,13 +1,11 @@
-// The user's settings: read from storage once, stored again at every change.
+// The user's settings: read from storage once, stored again at every change. One naming rule:
+// set<Setting>(value) changes a setting (and stores it or tells the program), toggle<Item>(item)
+// flips one member of a list, note<Setting>(value) takes over what the program itself reports.
 
 import { useCallback, useRef, useState } from 'react';
-import {
-  refreshAccessibilityPermission,
-  setAutostart,
-  toggleLiveTyping,
-  updateCaretPopup,
-} from '../bridge/commands';
-import { isForeignLanguageCode } from '../languages';
+import { getAutostartStatus, setAutostart, toggleLiveTyping, updateCaretPopup } from '../bridge/commands';
+import { useAccessibilityPermission } from '../bridge/useAccessibilityPermission';
+import { isForeignLanguageCode } from '../lang/languages';
 import {
   KEYS,
   parseAlwaysOnTopFull,
@@ -41,77 +39,84 @@ export interface AppSettings {
   fontScale: number;
   autostart: boolean;
 
-  onChangeStartupMode(mode: StartupMode): void;
-  onToggleAlwaysOnTopFull(on: boolean): void;
-  onToggleAutostart(on: boolean): Promise<void>;
-  handleToggleLiveTyping(on: boolean): Promise<void>;
-  onChangeLanguageFilter(filter: LanguageFilter): void;
+  setStartupMode(mode: StartupMode): void;
+  setAlwaysOnTopFull(on: boolean): void;
+  setAutostart(on: boolean): Promise<void>;
+  setLiveTypingEnabled(on: boolean): Promise<void>;
+  setLanguageFilter(filter: LanguageFilter): void;
   /** A Norwegian variant chosen in a language picker: the filter changes and speech and search go back to Norwegian. */
-  onChooseVariant(filter: LanguageFilter): void;
-  onToggleForeignLang(code: string): void;
-  onSetForeignLangsPreset(list: readonly string[]): void;
-  onChangeFeatureToggles(toggles: FeatureToggles): void;
-  onChangeSpeechRate(rate: number): void;
+  setVariant(filter: LanguageFilter): void;
+  toggleForeignLang(code: string): void;
+  setForeignLangs(list: readonly string[]): void;
+  setFeatureToggles(toggles: FeatureToggles): void;
+  setSpeechRate(rate: number): void;
   setFontProfile(profile: FontProfile): void;
   setFontScale(scale: number): void;
   setActiveForeignLang(code: string): void;
-  setLiveTypingEnabled(on: boolean): void;
-  setAutostartState(on: boolean): void;
-  setAlwaysOnTopFull(on: boolean): void;
+  /** The program switched live typing itself (tray menu). */
+  noteLiveTypingEnabled(on: boolean): void;
+  /** Asks the program whether it starts at login. */
+  readAutostart(): void;
 }
 
 export function useAppSettings(): AppSettings {
-  const [startupMode, setStartupMode] = useState(() => parseStartupMode(readStored(KEYS.startupMode)));
-  const [alwaysOnTopFull, setAlwaysOnTopFull] = useState(() => parseAlwaysOnTopFull(readStored(KEYS.alwaysOnTopFull)));
-  const [liveTypingEnabled, setLiveTypingEnabled] = useState(() => parseFlagOn(readStored(KEYS.liveTyping)));
-  const [languageFilter, setLanguageFilter] = useState(() => parseLanguageFilter(readStored(KEYS.languageFilter)));
-  const [enabledForeignLangs, setEnabledForeignLangs] = useState(() =>
+  const askPermission = useAccessibilityPermission();
+  const [startupMode, storeStartupMode] = useState(() => parseStartupMode(readStored(KEYS.startupMode)));
+  const [alwaysOnTopFull, storeAlwaysOnTopFull] = useState(() => parseAlwaysOnTopFull(readStored(KEYS.alwaysOnTopFull)));
+  const [liveTypingEnabled, noteLiveTypingEnabled] = useState(() => parseFlagOn(readStored(KEYS.liveTyping)));
+  const [languageFilter, storeLanguageFilter] = useState(() => parseLanguageFilter(readStored(KEYS.languageFilter)));
+  const [enabledForeignLangs, storeEnabledForeignLangs] = useState(() =>
     parseEnabledForeignLangs(readStored(KEYS.enabledLangs)),
   );
-  const [featureToggles, setFeatureToggles] = useState(() => parseFeatureToggles(readStored(KEYS.featureToggles)));
-  const [speechRate, setSpeechRate] = useState(() => parseSpeechRate(readStored(KEYS.speechRate)));
+  const [featureToggles, storeFeatureToggles] = useState(() => parseFeatureToggles(readStored(KEYS.featureToggles)));
+  const [speechRate, storeSpeechRate] = useState(() => parseSpeechRate(readStored(KEYS.speechRate)));
   const speechRateRef = useRef(speechRate);
   const [activeForeignLang, setActiveForeignLang] = useState('no');
   const [fontProfile, setFontProfile] = useState<FontProfile>('hyperlegible');
   const [fontScale, setFontScale] = useState(100);
-  const [autostart, setAutostartState] = useState(false);
+  const [autostart, noteAutostart] = useState(false);
 
-  const onChangeStartupMode = useCallback((mode: StartupMode) => {
-    setStartupMode(mode);
+  const setStartupMode = useCallback((mode: StartupMode) => {
+    storeStartupMode(mode);
     writeStored(KEYS.startupMode, mode);
   }, []);
 
-  const onToggleAlwaysOnTopFull = useCallback((on: boolean) => {
-    setAlwaysOnTopFull(on);
+  const setAlwaysOnTopFull = useCallback((on: boolean) => {
+    storeAlwaysOnTopFull(on);
     writeStored(KEYS.alwaysOnTopFull, on ? 'true' : 'false');
   }, []);
 
-  const onToggleAutostart = useCallback(async (on: boolean) => {
-    setAutostartState(await setAutostart(on));
+  const changeAutostart = useCallback(async (on: boolean) => {
+    noteAutostart(await setAutostart(on));
   }, []);
 
-  const handleToggleLiveTyping = useCallback(async (on: boolean) => {
-    setLiveTypingEnabled(on);
-    writeStored(KEYS.liveTyping, on ? 'true' : 'false');
-    const state = await toggleLiveTyping(on);
-    if (on) {
-      if (state && state.trusted === false) await refreshAccessibilityPermission();
-    } else {
-      await updateCaretPopup({ visible: false, count: 0 });
-    }
-  }, []);
+  const readAutostart = useCallback(() => void getAutostartStatus().then(noteAutostart), []);
 
-  const onChangeLanguageFilter = useCallback((filter: LanguageFilter) => {
-    setLanguageFilter(filter);
+  const setLiveTypingEnabled = useCallback(
+    async (on: boolean) => {
+      noteLiveTypingEnabled(on);
+      writeStored(KEYS.liveTyping, on ? 'true' : 'false');
+      const state = await toggleLiveTyping(on);
+      if (on) {
+        if (state && state.trusted === false) askPermission();
+      } else {
+        await updateCaretPopup({ visible: false, count: 0 });
+      }
+    },
+    [askPermission],
+  );
+
+  const setLanguageFilter = useCallback((filter: LanguageFilter) => {
+    storeLanguageFilter(filter);
     writeStored(KEYS.languageFilter, filter);
   }, []);
 
-  const onChooseVariant = useCallback(
+  const setVariant = useCallback(
     (filter: LanguageFilter) => {
-      onChangeLanguageFilter(filter);
+      setLanguageFilter(filter);
       setActiveForeignLang('no');
     },
-    [onChangeLanguageFilter],
+    [setLanguageFilter],
   );
 
   // Toggles must build on the newest list, also when several arrive before a render.
@@ -120,12 +125,12 @@ export function useAppSettings(): AppSettings {
   // A foreign language that leaves the enabled list can no longer be the active one.
   const applyForeignLangs = useCallback((list: string[]) => {
     enabledRef.current = list;
-    setEnabledForeignLangs(list);
+    storeEnabledForeignLangs(list);
     writeStored(KEYS.enabledLangs, JSON.stringify(list));
     setActiveForeignLang((active) => (isForeignLanguageCode(active) && !list.includes(active) ? 'no' : active));
   }, []);
 
-  const onToggleForeignLang = useCallback(
+  const toggleForeignLang = useCallback(
     (code: string) => {
       if (!isForeignLanguageCode(code)) return;
       const current = enabledRef.current;
@@ -134,7 +139,7 @@ export function useAppSettings(): AppSettings {
     [applyForeignLangs],
   );
 
-  const onSetForeignLangsPreset = useCallback(
+  const setForeignLangs = useCallback(
     (list: readonly string[]) => {
       const clean: string[] = [];
       for (const code of list) if (isForeignLanguageCode(code) && !clean.includes(code)) clean.push(code);
@@ -143,14 +148,14 @@ export function useAppSettings(): AppSettings {
     [applyForeignLangs],
   );
 
-  const onChangeFeatureToggles = useCallback((toggles: FeatureToggles) => {
-    setFeatureToggles(toggles);
+  const setFeatureToggles = useCallback((toggles: FeatureToggles) => {
+    storeFeatureToggles(toggles);
     writeStored(KEYS.featureToggles, JSON.stringify(toggles));
   }, []);
 
-  const onChangeSpeechRate = useCallback((rate: number) => {
+  const setSpeechRate = useCallback((rate: number) => {
     speechRateRef.current = rate;
-    setSpeechRate(rate);
+    storeSpeechRate(rate);
     writeStored(KEYS.speechRate, String(rate));
   }, []);
 
@@ -167,21 +172,20 @@ export function useAppSettings(): AppSettings {
     fontProfile,
     fontScale,
     autostart,
-    onChangeStartupMode,
-    onToggleAlwaysOnTopFull,
-    onToggleAutostart,
-    handleToggleLiveTyping,
-    onChangeLanguageFilter,
-    onChooseVariant,
-    onToggleForeignLang,
-    onSetForeignLangsPreset,
-    onChangeFeatureToggles,
-    onChangeSpeechRate,
+    setStartupMode,
+    setAlwaysOnTopFull,
+    setAutostart: changeAutostart,
+    setLiveTypingEnabled,
+    setLanguageFilter,
+    setVariant,
+    toggleForeignLang,
+    setForeignLangs,
+    setFeatureToggles,
+    setSpeechRate,
     setFontProfile,
     setFontScale,
     setActiveForeignLang,
-    setLiveTypingEnabled,
-    setAutostartState,
-    setAlwaysOnTopFull,
+    noteLiveTypingEnabled,
+    readAutostart,
   };
 }

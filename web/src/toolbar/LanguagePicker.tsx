@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { Check, ChevronDown } from 'lucide-react';
-import { FOREIGN_LANGUAGES, foreignLanguage } from '../languages';
+import { FOREIGN_LANGUAGES, foreignLanguage } from '../lang/languages';
 import type { LanguageFilter } from '../settings/storage';
 import { LanguageFlag } from './LanguageFlag';
 

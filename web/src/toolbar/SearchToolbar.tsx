@@ -5,12 +5,13 @@
 
 import { useEffect, useId, useState } from 'react';
 import { updateCaretPopup } from '../bridge/commands';
-import { speechLanguage } from '../languages';
+import { speechLanguage } from '../lang/languages';
 import { CARD_EXTRA_ROWS } from '../search/MiniEntryCard';
 import { SuggestionDropdown } from '../search/SuggestionDropdown';
-import type { AppSettings } from '../settings/useAppSettings';
+import type { ReadAloud } from '../app/useReadAloud';
+import { useSettings } from '../settings/SettingsContext';
 import type { SearchScope } from '../search/useDictionarySearch';
-import type { PredictionItem, SpeechPlaybackState } from '../types';
+import type { PredictionItem } from '../types';
 import { useSpeechPlayback } from './buttons/useSpeechPlayback';
 import { visibleButtonCount } from './buttons/visibleButtons';
 import { LanguagePicker } from './LanguagePicker';
@@ -39,36 +40,28 @@ export interface SearchToolbarProps {
   examActive: boolean;
   /** `networkTerminated` of the exam status. */
   networkOff?: boolean;
-  settings: AppSettings;
   /** alwaysOnTopFull as the window must get it (forced on under Safe Exam Browser). */
   alwaysOnTop: boolean;
   settingsOpen: boolean;
-  /** The last read text or status text, for the save button. */
-  lastReadPreview: string | null;
-  /** What the "Leser opp" line shows: the text while it is being read, or a status text. */
-  readingLine: string | null;
-  /** Hears every answer of the speech playback poll. */
-  onSpeechState(state: SpeechPlaybackState): void;
+  /** Reading aloud: what was read last, the "Leser opp" line, and speaking, reading and stopping. */
+  reading: ReadAloud;
   statusNotice: StatusNotice | null;
   onEnterMicro(): void;
   onLeaveMicro(): void;
   onSelectSuggestion(word: string, language: string): void;
   onExpandFromCompact(word?: string, language?: string): void;
   onInsertWord(word: string): void;
-  onSpeak(text: string, language: string): void;
-  onReadSelection(): void;
-  onStopSpeech(): void;
   onOpenSettings(): void;
   onOpenHelp(): void;
   onToggleCompact(): void;
-  onToggleAlwaysOnTop(): void;
   onClose(): void;
   onSelectForeignLanguage(code: string): void;
   onCompactOverlayChange(overlay: CompactOverlay): void;
 }
 
 export function SearchToolbar(props: SearchToolbarProps) {
-  const { desktop, query, onChangeQuery, suggestions, selectedWord, compactMode, microMode, examActive, settings } = props;
+  const { desktop, query, onChangeQuery, suggestions, selectedWord, compactMode, microMode, examActive, reading } = props;
+  const settings = useSettings();
 
   const headingId = useId();
   const [pickerOpen, setPickerOpen] = useState(false);
@@ -76,7 +69,7 @@ export function SearchToolbar(props: SearchToolbarProps) {
   const [visibleButtons, setVisibleButtons] = useState(() => visibleButtonCount(settings.featureToggles));
   const { statusText, showStatus, clearStatus } = useStatusTooltip(props.statusNotice);
   // The reading buttons and the "Leser opp" line follow it; the micro logo has neither.
-  const playback = useSpeechPlayback(!microMode, props.onSpeechState);
+  const playback = useSpeechPlayback(!microMode, reading.onSpeechState);
 
   const speechLang = speechLanguage(settings.activeForeignLang);
   const list = useSuggestionList({
@@ -84,12 +77,12 @@ export function SearchToolbar(props: SearchToolbarProps) {
     suggestions,
     compactMode,
     speakOnNavigate: settings.featureToggles.speakOnNavigate === true || settings.featureToggles.focusMode === true,
-    onSpeakWord: (w) => props.onSpeak(w, speechLang),
+    onSpeakWord: (w) => reading.speak(w, speechLang),
     onSelectSuggestion: props.onSelectSuggestion,
     onExpandFromCompact: props.onExpandFromCompact,
     onEscape: () => {
       changePickerOpen(false);
-      props.onStopSpeech();
+      reading.stopSpeech();
     },
   });
   const suggestionCount = list.listShown ? suggestions.length + (list.cardOpen ? CARD_EXTRA_ROWS.compactToolbar : 0) : 0;
@@ -146,7 +139,7 @@ export function SearchToolbar(props: SearchToolbarProps) {
             languageFilter={settings.languageFilter}
             activeForeignLang={settings.activeForeignLang}
             enabledForeignLangs={settings.enabledForeignLangs}
-            onChooseVariant={settings.onChooseVariant}
+            onChooseVariant={settings.setVariant}
             onChooseLanguage={props.onSelectForeignLanguage}
           />
           <SearchBox
@@ -157,31 +150,24 @@ export function SearchToolbar(props: SearchToolbarProps) {
             onCloseList={() => list.setListOpen(false)}
             onKeyDown={list.onKeyDown}
             onSpeakWord={() => {
-              if (word) props.onSpeak(word, speechLang);
+              if (word) reading.speak(word, speechLang);
             }}
           />
           <ToolbarButtons
             desktop={desktop}
             compactMode={compactMode}
-            featureToggles={settings.featureToggles}
-            onChangeFeatureToggles={settings.onChangeFeatureToggles}
-            liveTypingEnabled={settings.liveTypingEnabled}
-            onToggleLiveTyping={(on) => void settings.handleToggleLiveTyping(on)}
             settingsOpen={props.settingsOpen}
-            alwaysOnTopFull={settings.alwaysOnTopFull}
-            onToggleAlwaysOnTop={props.onToggleAlwaysOnTop}
             onOpenHelp={props.onOpenHelp}
             onOpenSettings={props.onOpenSettings}
             onExpand={() => props.onExpandFromCompact()}
             onToggleCompact={props.onToggleCompact}
             onClose={props.onClose}
-            onReadSelection={props.onReadSelection}
-            onStopSpeech={props.onStopSpeech}
+            onReadSelection={() => void reading.readSelection()}
+            onStopSpeech={reading.stopSpeech}
             onDictated={(text) => deliverDictation(text, { insert: props.onInsertWord, search: onChangeQuery, compact: compactMode })}
-            lastReadPreview={props.lastReadPreview}
+            lastReadPreview={reading.lastReadPreview}
             playback={playback}
             speakWord={word}
-            speechLang={speechLang}
             onVisibleCountChange={setVisibleButtons}
             onStatusMessage={showStatus}
           />
@@ -206,14 +192,14 @@ export function SearchToolbar(props: SearchToolbarProps) {
                 props.onExpandFromCompact(w, lang);
               }}
               onInsertWord={props.onInsertWord}
-              onSpeak={(w) => props.onSpeak(w, speechLang)}
+              onSpeak={(w) => reading.speak(w, speechLang)}
               onInspectCardOpen={list.setCardOpen}
             />
           )}
         </div>
-        {!compactMode && props.readingLine && (
+        {!compactMode && reading.readingLine && (
           <p role="status" aria-live="polite" className="mt-2 truncate text-xs text-text-secondary">
-            Leser opp: <span className="text-text-primary">«{props.readingLine}»</span>
+            Leser opp: <span className="text-text-primary">«{reading.readingLine}»</span>
           </p>
         )}
       </section>

@@ -3,7 +3,8 @@
 // visibleButtonCount.
 
 import { useEffect } from 'react';
-import type { FeatureToggles } from '../settings/storage';
+import { speechLanguage } from '../lang/languages';
+import { useSettings } from '../settings/SettingsContext';
 import { CloseButton } from './buttons/CloseButton';
 import { DictationButton } from './buttons/DictationButton';
 import { FocusButton } from './buttons/FocusButton';
@@ -23,13 +24,7 @@ import { visibleButtonCount } from './buttons/visibleButtons';
 export interface ToolbarButtonsProps {
   desktop: boolean;
   compactMode: boolean;
-  featureToggles: FeatureToggles;
-  onChangeFeatureToggles(t: FeatureToggles): void;
-  liveTypingEnabled: boolean;
-  onToggleLiveTyping(on: boolean): void;
   settingsOpen: boolean;
-  alwaysOnTopFull: boolean;
-  onToggleAlwaysOnTop(): void;
   onOpenHelp(): void;
   onOpenSettings(): void;
   onExpand(): void;
@@ -41,13 +36,15 @@ export interface ToolbarButtonsProps {
   lastReadPreview: string | null;
   playback: SpeechPlayback;
   speakWord: string;
-  speechLang: string;
   onVisibleCountChange(count: number): void;
   onStatusMessage(text: string): void;
 }
 
 export function ToolbarButtons(props: ToolbarButtonsProps) {
-  const { desktop, compactMode, featureToggles: t, onVisibleCountChange, playback } = props;
+  const { desktop, compactMode, onVisibleCountChange, playback } = props;
+  const settings = useSettings();
+  const t = settings.featureToggles;
+  const speechLang = speechLanguage(settings.activeForeignLang);
 
   const count = visibleButtonCount(t);
   useEffect(() => onVisibleCountChange(count), [count, onVisibleCountChange]);
@@ -58,12 +55,12 @@ export function ToolbarButtons(props: ToolbarButtonsProps) {
   return (
     <div className="flex shrink-0 flex-nowrap items-center gap-1">
       {showFirstGroup && <Separator />}
-      {t.showBtnFocus && <FocusButton toggles={t} onChange={props.onChangeFeatureToggles} />}
+      {t.showBtnFocus && <FocusButton toggles={t} onChange={settings.setFeatureToggles} />}
       {desktop && t.showBtnLiveTyping && (
-        <LiveTypingButton enabled={props.liveTypingEnabled} onToggle={props.onToggleLiveTyping} />
+        <LiveTypingButton enabled={settings.liveTypingEnabled} onToggle={(on) => void settings.setLiveTypingEnabled(on)} />
       )}
       {t.showBtnDictation && (
-        <DictationButton speechLang={props.speechLang} onDictated={props.onDictated} onStatusMessage={props.onStatusMessage} />
+        <DictationButton speechLang={speechLang} onDictated={props.onDictated} onStatusMessage={props.onStatusMessage} />
       )}
       {showSpeechGroup && <Separator />}
       {desktop && t.showBtnReadSelection && (
@@ -73,14 +70,16 @@ export function ToolbarButtons(props: ToolbarButtonsProps) {
         <SaveAudioButton
           lastReadPreview={props.lastReadPreview}
           speakWord={props.speakWord}
-          speechLang={props.speechLang}
+          speechLang={speechLang}
           onStatusMessage={props.onStatusMessage}
         />
       )}
       {t.showBtnReadSelection && <PauseButton playback={playback} />}
       {t.showBtnReadSelection && <StopButton playback={playback} onStopSpeech={props.onStopSpeech} />}
       <Separator />
-      {desktop && !compactMode && <PinButton alwaysOnTopFull={props.alwaysOnTopFull} onToggle={props.onToggleAlwaysOnTop} />}
+      {desktop && !compactMode && (
+        <PinButton alwaysOnTopFull={settings.alwaysOnTopFull} onToggle={() => settings.setAlwaysOnTopFull(!settings.alwaysOnTopFull)} />
+      )}
       <HelpButton onOpenHelp={props.onOpenHelp} />
       <SettingsButton settingsOpen={props.settingsOpen} onOpenSettings={props.onOpenSettings} />
       {desktop && <LayoutButton compactMode={compactMode} onExpand={props.onExpand} onToggleCompact={props.onToggleCompact} />}

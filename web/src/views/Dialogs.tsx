@@ -15,7 +15,7 @@ import {
   type LucideIcon,
 } from 'lucide-react';
 import { LEXICON_SOURCES } from '../engine';
-import { sourceLine } from './settings/sourceLine';
+import { sourceLine } from '../settings/sourceLine';
 
 function HelpSection({ icon: Icon, heading, children }: { icon: LucideIcon; heading: string; children: ReactNode }) {
   return (

@@ -1,9 +1,10 @@
 // Whether speech is playing or paused, as the host reports it, shared by the reading buttons and
 // the toolbar's "Leser opp" line.
 
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { getSpeechPlaybackState } from '../../bridge/commands';
 import type { SpeechPlaybackState } from '../../types';
+import { usePoll } from '../../usePoll';
 
 export const SPEECH_POLL_MS = 240;
 
@@ -23,26 +24,18 @@ export interface SpeechPlayback {
 export function useSpeechPlayback(enabled = true, onAnswer?: (state: SpeechPlaybackState) => void): SpeechPlayback {
   const [speaking, setSpeaking] = useState(false);
   const [paused, setPaused] = useState(false);
-  const answered = useRef(onAnswer);
-  answered.current = onAnswer;
 
-  useEffect(() => {
-    if (!enabled) return;
-    let alive = true;
-    const poll = async () => {
+  usePoll(
+    async (running) => {
       const state = await getSpeechPlaybackState();
-      if (!alive) return;
+      if (!running()) return;
       setSpeaking(state.active === true);
       setPaused(state.paused === true);
-      answered.current?.(state);
-    };
-    void poll();
-    const timer = window.setInterval(() => void poll(), SPEECH_POLL_MS);
-    return () => {
-      alive = false;
-      window.clearInterval(timer);
-    };
-  }, [enabled]);
+      onAnswer?.(state);
+    },
+    SPEECH_POLL_MS,
+    enabled,
+  );
 
   return { speaking, paused, playing: speaking || paused, setSpeaking, setPaused };
 }

@@ -3,9 +3,9 @@
 
 import { useState } from 'react';
 import { CircleAlert, CircleCheck, Download, RefreshCw } from 'lucide-react';
-import { applyStagedUpdateNow, checkForUpdatesNow, openExternalUrl } from '../../bridge/commands';
-import { APP_VERSION } from '../../config';
-import type { UpdateStatus } from '../../types';
+import { applyStagedUpdateNow, checkForUpdatesNow, openExternalUrl } from '../bridge/commands';
+import { APP_VERSION } from '../config';
+import type { UpdateStatus } from '../types';
 import {
   checkFailureMessage,
   checkResultMessage,

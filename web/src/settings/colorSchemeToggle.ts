@@ -1,7 +1,7 @@
 // The light/dark switch of the reading settings: flips the scheme the page shows now and
 // stores the new one.
 
-import { KEYS, readStored, writeStored } from '../settings/storage';
+import { KEYS, readStored, writeStored } from './storage';
 
 export function currentScheme(stored: string | null, systemDark: boolean): 'light' | 'dark' {
   if (stored === null) return systemDark ? 'dark' : 'light';

@@ -3,7 +3,7 @@
 
 import { Moon, Sun } from 'lucide-react';
 import { detectDesktopApp } from '../bridge/native';
-import type { FontProfile } from '../settings/useAppSettings';
+import type { FontProfile } from './useAppSettings';
 import { BrowserVoicePicker } from './BrowserVoicePicker';
 import { toggleColorScheme } from './colorSchemeToggle';
 import { isPresetChosen, RATE_TEST_SENTENCE, SPEECH_RATE_PRESETS } from './speechTables';

@@ -1,11 +1,12 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { FALLBACK_UPDATE_STATUS } from '../../bridge/commands';
-import { APP_VERSION } from '../../config';
-import { useAppSettings } from '../../settings/useAppSettings';
-import { installFakeBridge, type FakeBridge } from '../../test/fakeBridge';
-import type { UpdateStatus } from '../../types';
-import { SettingsView } from '../SettingsView';
+import { FALLBACK_UPDATE_STATUS } from '../bridge/commands';
+import { APP_VERSION } from '../config';
+import { SettingsContext } from './SettingsContext';
+import { useAppSettings } from './useAppSettings';
+import { installFakeBridge, type FakeBridge } from '../test/fakeBridge';
+import type { UpdateStatus } from '../types';
+import { SettingsView } from './SettingsView';
 import { clampSuggestionCount } from './settingsTables';
 import { UpdatePanel } from './UpdatePanel';
 import { checkResultMessage, manualDownloadLabel, manualDownloadUrl } from './updateTexts';
@@ -22,16 +23,17 @@ const status = (over: Partial<UpdateStatus> = {}): UpdateStatus => ({
 function Settings({ onOpenPrivacy = () => {} }: { onOpenPrivacy?(): void }) {
   const settings = useAppSettings();
   return (
-    <SettingsView
-      settings={settings}
-      examStatus={examOff}
-      onCloseSettings={() => {}}
-      onShowDictionary={() => {}}
-      onOpenHelp={() => {}}
-      onOpenPrivacy={onOpenPrivacy}
-      onSpeak={() => {}}
-      onCustomWordsChanged={() => {}}
-    />
+    <SettingsContext.Provider value={settings}>
+      <SettingsView
+        examStatus={examOff}
+        onCloseSettings={() => {}}
+        onShowDictionary={() => {}}
+        onOpenHelp={() => {}}
+        onOpenPrivacy={onOpenPrivacy}
+        onSpeak={() => {}}
+        onCustomWordsChanged={() => {}}
+      />
+    </SettingsContext.Provider>
   );
 }
 

@@ -1,8 +1,9 @@
 // The update panel's rules that need no screen: the manual-download label, the address it opens,
 // and the message after a check.
 
-import { DOWNLOAD_PAGE_URL } from '../../config';
-import type { UpdateStatus } from '../../types';
+import { errorText } from '../bridge/native';
+import { DOWNLOAD_PAGE_URL } from '../config';
+import type { UpdateStatus } from '../types';
 
 export type UpdateMessageKind = 'info' | 'success' | 'error';
 export interface UpdateMessage {
@@ -68,8 +69,8 @@ export function checkResultMessage(status: UpdateStatus): UpdateMessage {
   return { kind: 'success', text: `Du har den nyeste versjonen (v${status.currentVersion}).` };
 }
 
-/** "Feil: {message}. Prøv manuell nedlasting." for an Error and for a thrown text alike. */
+/** "Feil: {message}. Prøv manuell nedlasting." */
 export function updateErrorMessage(err: unknown): UpdateMessage {
-  const message = err instanceof Error ? err.message : String(err);
+  const message = errorText(err, 'ukjent feil');
   return { kind: 'error', text: `Feil: ${message}. Prøv manuell nedlasting.` };
 }

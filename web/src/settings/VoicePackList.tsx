@@ -3,16 +3,14 @@
 
 import { Volume2 } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
+import { downloadNeuralVoice, getVoicePacks } from '../bridge/commands';
+import { errorText } from '../bridge/native';
 import { LanguageFlag } from '../toolbar/LanguageFlag';
+import type { VoicePack } from '../types';
+import { usePoll } from '../usePoll';
 import { DEFAULT_VOICE_PACKS, VOICE_TEST_SENTENCES } from './speechTables';
-import { downloadNeuralVoice, getVoicePacks, type VoicePack } from './voicePacks';
 
 export const VOICE_LIST_POLL_MS = 4000;
-
-function failureText(err: unknown): string {
-  if (err instanceof Error) return err.message;
-  return String(err);
-}
 
 export function VoicePackList({ onTestVoice }: { onTestVoice(text: string, lang: string): void }) {
   const [packs, setPacks] = useState<readonly VoicePack[]>(DEFAULT_VOICE_PACKS);
@@ -22,17 +20,14 @@ export function VoicePackList({ onTestVoice }: { onTestVoice(text: string, lang:
 
   useEffect(() => {
     shown.current = true;
-    const refresh = async () => {
-      const answer = await getVoicePacks();
-      if (shown.current && answer) setPacks(answer);
-    };
-    void refresh();
-    const timer = window.setInterval(() => void refresh(), VOICE_LIST_POLL_MS);
     return () => {
       shown.current = false;
-      window.clearInterval(timer);
     };
   }, []);
+  usePoll(async (running) => {
+    const answer = await getVoicePacks();
+    if (running() && answer) setPacks(answer);
+  }, VOICE_LIST_POLL_MS);
 
   const fetchPack = async (lang: string) => {
     setMessage('');
@@ -45,7 +40,7 @@ export function VoicePackList({ onTestVoice }: { onTestVoice(text: string, lang:
         `Nevral Piper ONNX-stemme for ${lang.toUpperCase()} ble lastet ned og lagret lokalt for 100 % offline bruk!`,
       );
     } catch (err) {
-      if (shown.current) setMessage(failureText(err));
+      if (shown.current) setMessage(errorText(err, 'Kunne ikke hente stemmepakken.'));
     } finally {
       if (shown.current) setDownloading(null);
     }

@@ -2,11 +2,11 @@
 // (toolbar buttons, dictionary functions, the foreign languages of the flag menu).
 
 import { Eye, EyeOff } from 'lucide-react';
-import { detectDesktopApp } from '../../bridge/native';
-import { DEFAULT_FOREIGN_LANGS, FOREIGN_LANGUAGES } from '../../languages';
-import type { LanguageFilter } from '../../settings/storage';
-import type { AppSettings } from '../../settings/useAppSettings';
-import { LanguageFlag } from '../../toolbar/LanguageFlag';
+import { detectDesktopApp } from '../bridge/native';
+import { DEFAULT_FOREIGN_LANGS, FOREIGN_LANGUAGES } from '../lang/languages';
+import type { LanguageFilter } from './storage';
+import { useSettings } from './SettingsContext';
+import { LanguageFlag } from '../toolbar/LanguageFlag';
 import { CheckboxRow, SuggestionCountSlider } from './controls';
 import { BROWSER_TOOLBAR_KEYS, FEATURE_TOGGLE_TEXTS, TOOLBAR_BUTTON_TOGGLES } from './settingsTables';
 
@@ -21,7 +21,8 @@ const pressedClass = (on: boolean) =>
     on ? 'border-brand bg-brand text-white' : 'border-border-subtle bg-surface-elevated text-text-primary'
   }`;
 
-export function LanguageSettingsPanel({ settings }: { settings: AppSettings }) {
+export function LanguageSettingsPanel() {
+  const settings = useSettings();
   return (
     <div className="flex flex-col gap-4">
       <div>
@@ -37,7 +38,7 @@ export function LanguageSettingsPanel({ settings }: { settings: AppSettings }) {
         <select
           id="settings-lang-filter-tab"
           value={settings.languageFilter}
-          onChange={(e) => settings.onChangeLanguageFilter(e.target.value as LanguageFilter)}
+          onChange={(e) => settings.setLanguageFilter(e.target.value as LanguageFilter)}
           className="rounded-lg border border-border-subtle bg-surface-elevated px-3 py-2 text-text-primary"
         >
           {FILTER_OPTIONS.map((o) => (
@@ -50,14 +51,15 @@ export function LanguageSettingsPanel({ settings }: { settings: AppSettings }) {
           Kildemateriale fra åpne norske ordlister og ordbøker med fri lisens (se «Om Lumora»).
         </p>
       </div>
-      <FeatureSettingsPanel settings={settings} />
+      <FeatureSettingsPanel />
     </div>
   );
 }
 
-export function FeatureSettingsPanel({ settings }: { settings: AppSettings }) {
+export function FeatureSettingsPanel() {
+  const settings = useSettings();
   const toggles = settings.featureToggles;
-  const store = settings.onChangeFeatureToggles;
+  const store = settings.setFeatureToggles;
   const flip = (key: string) => store({ ...toggles, [key]: !toggles[key] });
   const desktop = detectDesktopApp();
   const offered = TOOLBAR_BUTTON_TOGGLES.filter((b) => desktop || BROWSER_TOOLBAR_KEYS.includes(b.key));
@@ -133,14 +135,14 @@ export function FeatureSettingsPanel({ settings }: { settings: AppSettings }) {
         <div className="flex flex-wrap gap-2">
           <button
             type="button"
-            onClick={() => settings.onSetForeignLangsPreset(DEFAULT_FOREIGN_LANGS)}
+            onClick={() => settings.setForeignLangs(DEFAULT_FOREIGN_LANGS)}
             className={pressedClass(false)}
           >
             Standard (EN / DE / FR / ES)
           </button>
           <button
             type="button"
-            onClick={() => settings.onSetForeignLangsPreset(FOREIGN_LANGUAGES.map((l) => l.code))}
+            onClick={() => settings.setForeignLangs(FOREIGN_LANGUAGES.map((l) => l.code))}
             className={pressedClass(false)}
           >
             Velg alle {FOREIGN_LANGUAGES.length} språk
@@ -155,7 +157,7 @@ export function FeatureSettingsPanel({ settings }: { settings: AppSettings }) {
               <input
                 type="checkbox"
                 checked={enabled.includes(lang.code)}
-                onChange={() => settings.onToggleForeignLang(lang.code)}
+                onChange={() => settings.toggleForeignLang(lang.code)}
                 className="size-4"
               />
               <LanguageFlag code={lang.code} />

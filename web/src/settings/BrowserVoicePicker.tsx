@@ -1,7 +1,7 @@
 // Browser mode: the speech synthesis voices of this device, with the chosen one stored.
 
 import { useEffect, useState } from 'react';
-import { KEYS, readStored, writeStored } from '../settings/storage';
+import { KEYS, readStored, writeStored } from './storage';
 import { BROWSER_VOICE_TEST_SENTENCE } from './speechTables';
 
 function synthesis(): SpeechSynthesis | null {

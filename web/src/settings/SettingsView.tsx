@@ -5,18 +5,17 @@
 import { useEffect, useState } from 'react';
 import { BookOpen, CircleHelp, X } from 'lucide-react';
 import { getUpdateStatus } from '../bridge/commands';
-import type { AppSettings } from '../settings/useAppSettings';
+import { useSettings } from './SettingsContext';
 import type { ExamStatus, UpdateStatus } from '../types';
-import { AboutPanel } from './settings/AboutPanel';
+import { AboutPanel } from './AboutPanel';
 import { CustomWordsPanel } from '../custom/CustomWordsPanel';
-import { ReadingSettingsPanel } from '../speech/ReadingSettingsPanel';
-import { LanguageSettingsPanel } from './settings/LanguageSettingsPanel';
-import { SettingsSidebar } from './settings/SettingsSidebar';
-import { SETTINGS_TAB_TITLES, type SettingsTabId } from './settings/settingsTables';
-import { WritingSettingsPanel } from './settings/WritingSettingsPanel';
+import { ReadingSettingsPanel } from './ReadingSettingsPanel';
+import { LanguageSettingsPanel } from './LanguageSettingsPanel';
+import { SettingsSidebar } from './SettingsSidebar';
+import { SETTINGS_TAB_TITLES, type SettingsTabId } from './settingsTables';
+import { WritingSettingsPanel } from './WritingSettingsPanel';
 
 export interface SettingsViewProps {
-  settings: AppSettings;
   examStatus: ExamStatus;
   onCloseSettings(): void;
   onShowDictionary(): void;
@@ -28,7 +27,8 @@ export interface SettingsViewProps {
 }
 
 export function SettingsView(props: SettingsViewProps) {
-  const { settings, examStatus, onCloseSettings, onShowDictionary, onOpenHelp, onOpenPrivacy, onSpeak } = props;
+  const settings = useSettings();
+  const { examStatus, onCloseSettings, onShowDictionary, onOpenHelp, onOpenPrivacy, onSpeak } = props;
   // Unmounted when the view closes, so it opens on the reading tab every time.
   const [tab, setTab] = useState<SettingsTabId>('reading');
   const [updStatus, setUpdStatus] = useState<UpdateStatus | undefined>(undefined);
@@ -81,7 +81,7 @@ export function SettingsView(props: SettingsViewProps) {
           {tab === 'reading' && (
             <ReadingSettingsPanel
               speechRate={settings.speechRate}
-              onChangeSpeechRate={settings.onChangeSpeechRate}
+              onChangeSpeechRate={settings.setSpeechRate}
               onTestVoice={onSpeak}
               fontProfile={settings.fontProfile}
               onChangeFontProfile={settings.setFontProfile}
@@ -90,7 +90,7 @@ export function SettingsView(props: SettingsViewProps) {
               examActive={examStatus.active}
             />
           )}
-          {tab === 'writing' && <WritingSettingsPanel settings={settings} />}
+          {tab === 'writing' && <WritingSettingsPanel />}
           {tab === 'wordlists' && (
             <div className="flex flex-col gap-1">
               <h3 className="text-lg font-bold">Personlige ordlister og egne fagbegreper</h3>
@@ -100,7 +100,7 @@ export function SettingsView(props: SettingsViewProps) {
               <CustomWordsPanel examActive={examStatus.active} onSpeak={onSpeak} onChanged={props.onCustomWordsChanged} />
             </div>
           )}
-          {tab === 'languages' && <LanguageSettingsPanel settings={settings} />}
+          {tab === 'languages' && <LanguageSettingsPanel />}
           {tab === 'about' && (
             <AboutPanel updStatus={updStatus} onStatus={setUpdStatus} onOpenHelp={onOpenHelp} onOpenPrivacy={onOpenPrivacy} />
           )}

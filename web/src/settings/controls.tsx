@@ -2,7 +2,7 @@
 // the number of caret-popup suggestions.
 
 import { useId } from 'react';
-import type { FeatureToggles } from '../../settings/storage';
+import type { FeatureToggles } from './storage';
 import {
   clampSuggestionCount,
   shownSuggestionCount,

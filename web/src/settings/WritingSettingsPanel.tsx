@@ -1,12 +1,13 @@
 // The writing tab: start mode, autostart, always on top, live typing and the suggestion count on
 // the desktop; in a browser a note on what the web app does and what needs the desktop program.
 
-import { detectDesktopApp } from '../../bridge/native';
-import type { AppSettings } from '../../settings/useAppSettings';
+import { detectDesktopApp } from '../bridge/native';
+import { useSettings } from './SettingsContext';
 import { CheckboxRow, SuggestionCountSlider } from './controls';
 import { STARTUP_MODE_OPTIONS } from './settingsTables';
 
-export function WritingSettingsPanel({ settings }: { settings: AppSettings }) {
+export function WritingSettingsPanel() {
+  const settings = useSettings();
   if (!detectDesktopApp()) {
     return (
       <div className="flex flex-col gap-3">
@@ -43,7 +44,7 @@ export function WritingSettingsPanel({ settings }: { settings: AppSettings }) {
                 key={option.value}
                 type="button"
                 aria-pressed={current}
-                onClick={() => settings.onChangeStartupMode(option.value)}
+                onClick={() => settings.setStartupMode(option.value)}
                 className={`rounded-xl border-2 p-3 text-left ${
                   current
                     ? 'border-brand bg-brand text-white'
@@ -63,24 +64,24 @@ export function WritingSettingsPanel({ settings }: { settings: AppSettings }) {
         label="Start automatisk ved innlogging"
         description="Lumora starter i bakgrunnen klar til bruk når maskinen slås på."
         checked={settings.autostart}
-        onChange={(on) => void settings.onToggleAutostart(on)}
+        onChange={(on) => void settings.setAutostart(on)}
       />
       <CheckboxRow
         label="Fest alltid øverst over andre programmer"
         description="Sørger for at verktøylinjen ikke skjules bak Word, OneNote eller Docs."
         checked={settings.alwaysOnTopFull}
-        onChange={settings.onToggleAlwaysOnTopFull}
+        onChange={settings.setAlwaysOnTopFull}
       />
       <CheckboxRow
         label="Direkte skrivestøtte ved skrivemarkør (Word / nettleser)"
         description="Viser en liten flytende ordforslag-boks rett under skrivemarkøren mens du skriver, med direkte hurtigtaster og fonologisk dysleksistøtte. Slått av som standard for å unngå forstyrrelser."
         checked={settings.liveTypingEnabled}
-        onChange={(on) => void settings.handleToggleLiveTyping(on)}
+        onChange={(on) => void settings.setLiveTypingEnabled(on)}
       />
       <SuggestionCountSlider
         description="Velg hvor mange forslag som skal vises i forslagsvinduet ved skrivemarkøren (3 til 10 ord). Standard er 6."
         toggles={settings.featureToggles}
-        onChangeFeatureToggles={settings.onChangeFeatureToggles}
+        onChangeFeatureToggles={settings.setFeatureToggles}
       />
     </div>
   );

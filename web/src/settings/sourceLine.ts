@@ -1,4 +1,4 @@
-import type { LexiconSource } from '../../engine';
+import type { LexiconSource } from '../engine';
 
 /** One source of the lexicon as the credits show it: its name and licence; our own texts in Norwegian. */
 export function sourceLine(source: LexiconSource): string {

@@ -13,7 +13,7 @@ import {
   Volume2,
   type LucideIcon,
 } from 'lucide-react';
-import { DEFAULT_FEATURE_TOGGLES, type FeatureToggles, type StartupMode } from '../../settings/storage';
+import { DEFAULT_FEATURE_TOGGLES, type FeatureToggles, type StartupMode } from './storage';
 
 export { DEFAULT_FEATURE_TOGGLES };
 

@@ -3,11 +3,11 @@
 // lexicon when the page's data was exported.
 
 import { BookOpen, ChevronRight, ShieldCheck } from 'lucide-react';
-import { detectDesktopApp } from '../../bridge/native';
-import { APP_VERSION } from '../../config';
-import { LEXICON_FIGURES, LEXICON_SOURCES } from '../../engine';
+import { detectDesktopApp } from '../bridge/native';
+import { APP_VERSION } from '../config';
+import { LEXICON_FIGURES, LEXICON_SOURCES } from '../engine';
 import { sourceLine } from './sourceLine';
-import type { UpdateStatus } from '../../types';
+import type { UpdateStatus } from '../types';
 import { UpdatePanel } from './UpdatePanel';
 
 interface AboutPanelProps {

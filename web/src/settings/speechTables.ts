@@ -1,7 +1,7 @@
 // The fixed tables of the speech controls: rate presets, the voice packs shown before the
 // desktop program's own list arrives (the same rows as its voice table), test sentences.
 
-import type { VoicePack } from './voicePacks';
+import type { VoicePack } from '../types';
 
 export const SPEECH_RATE_PRESETS: readonly { rate: number; label: string }[] = [
   { rate: 0.65, label: 'Rolig (65%)' },
