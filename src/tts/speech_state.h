@@ -54,8 +54,8 @@ class SpeechState {
   bool voice_downloading(const std::string& code);
 
  private:
-  // Holders only copy values; the one that might throw (out of memory) has changed nothing
-  // yet.
+  // Holders only copy, swap or insert values: at most running out of memory throws, before
+  // anything changed.
   template <class Fn>
   void change(Fn fn) {
     with(flags_, fn);
