@@ -64,6 +64,7 @@ struct World {
   std::shared_ptr<fake::FakeWindow> main_window;
   std::shared_ptr<fake::FakeWindow> popup;
   std::unique_ptr<SharedState> state;
+  std::unique_ptr<SubsystemState> live;
   std::unique_ptr<BlockingPool> pool;
   std::unique_ptr<Router> router;
 };
@@ -111,8 +112,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directories(state.app_data_dir);
   state.exam.guard_pin = "1234";
   world->state = std::make_unique<SharedState>(state);
+  world->live = std::make_unique<SubsystemState>();
   world->pool = std::make_unique<BlockingPool>();
-  world->router = std::make_unique<Router>(world->app, *world->state, *world->pool);
+  world->router = std::make_unique<Router>(world->app, *world->state, *world->live, *world->pool);
   return 0;
 }
 

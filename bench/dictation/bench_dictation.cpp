@@ -82,16 +82,18 @@ int main() {
   fs::copy_file(fs::path(LUMORA_SPEECH_FIXTURES) / "whisper-cli", state.piper_dir / "whisper-cli");
   std::ofstream(root / "transcript.txt") << "hei komma dette er en prøve punktum\n";
   ::setenv("FAKE_WHISPER_OUTPUT", (root / "transcript.txt").c_str(), 1);
-  lumora::stt::set_system_whisper_paths({});
+  lumora::stt::DictationState dictation;
+  lumora::stt::DictationOptions options;
+  options.system_whisper_paths = {};
   std::string pasted;
   lumora::stt::set_dictation_paster([&](const std::string& t) { pasted = t; });
 
   std::vector<double> ms;
   for (int run = 0; run < 9; ++run) {
-    (void)lumora::stt::begin_dictation(state.app_data_dir, false);
+    (void)lumora::stt::begin_dictation(dictation, state.app_data_dir, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const auto t0 = Clock::now();
-    auto text = lumora::stt::stop_dictation(std::nullopt, state);
+    auto text = lumora::stt::stop_dictation(dictation, std::nullopt, state, options);
     const auto t1 = Clock::now();
     if (!text.ok() || pasted.empty()) {
       std::cerr << "dictation failed: " << (text.ok() ? "nothing pasted" : text.error()) << "\n";

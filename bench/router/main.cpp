@@ -51,7 +51,8 @@ int main() {
   AppState initial;
   initial.seed_db_path = "/nonexistent/lumora_seed.db";
   SharedState state(std::move(initial));
-  Router router(app, state, pool);
+  auto& live = *new SubsystemState();
+  Router router(app, state, live, pool);
   const auto entry = sample_entry();
   std::size_t sink = 0;
 

@@ -49,11 +49,12 @@ double measure(const fs::path& piper_dir, const char* label) {
   lumora::AppState initial;
   initial.piper_dir = piper_dir;
   lumora::SharedState state(initial);
+  static lumora::tts::SpeechState speech;  // playback threads may outlive one measurement
   std::vector<double> times;
   for (int i = 0; i <= kRuns; ++i) {
     g_first_ns.store(0);
     const auto start = Clock::now();
-    auto r = lumora::tts::speak_text(state, kSentence, 1.0f, std::nullopt);
+    auto r = lumora::tts::speak_text(state, speech, kSentence, 1.0f, std::nullopt);
     if (!r) {
       std::cerr << label << ": " << r.error() << "\n";
       return -1;
@@ -61,7 +62,7 @@ double measure(const fs::path& piper_dir, const char* label) {
     const auto deadline = start + std::chrono::seconds(10);
     while (g_first_ns.load() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::microseconds(200));
     const long long first = g_first_ns.load();
-    (void)lumora::tts::stop_speech();
+    (void)lumora::tts::stop_speech(speech);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     if (first == 0) return -1;
     const double ms = (first - start.time_since_epoch().count()) / 1e6;

@@ -6,9 +6,11 @@
 namespace lumora {
 
 CallDispatcher start_program(App& app) {
-  SharedState& state = setup_app(app, default_setup_steps());
-  auto* pool = new BlockingPool();  // detached workers use it until the process ends
-  auto* router = new Router(app, state, *pool);
+  // Like the shared state, these live until the process ends: detached workers use them.
+  auto* live = new SubsystemState();
+  SharedState& state = setup_app(app, *live, default_setup_steps());
+  auto* pool = new BlockingPool();
+  auto* router = new Router(app, state, *live, *pool);
   return [router](Call& call) { return router->dispatch_command(call); };
 }
 

@@ -32,6 +32,7 @@ namespace {
 struct Ctx {
   App& app;
   SharedState& state;
+  SubsystemState& live;
   const Args& args;
   const std::shared_ptr<Window>& window;
 };
@@ -141,12 +142,12 @@ Answer cmd_speak_text(Ctx& ctx) {
   LUMORA_ARG(text, ctx.args.text("text"));
   LUMORA_ARG(rate, ctx.args.opt_f32("rate"));
   LUMORA_ARG(lang, ctx.args.opt_text("lang"));
-  return reply(tts::speak_text(ctx.state, text, rate, lang));
+  return reply(tts::speak_text(ctx.state, ctx.live.speech, text, rate, lang));
 }
 
 Answer cmd_lookup_word(Ctx& ctx) { return lexicon_query(ctx, "word", db::lookup_word); }
 
-Answer cmd_stop_speech(Ctx&) { return reply(tts::stop_speech()); }
+Answer cmd_stop_speech(Ctx& ctx) { return reply(tts::stop_speech(ctx.live.speech)); }
 
 Answer cmd_hide_window(Ctx& ctx) {
   if (auto ok = require_window(ctx.window); !ok) return reply(ok);
@@ -189,7 +190,7 @@ Answer cmd_stop_dictation(Ctx& ctx) {
   LUMORA_ARG(lang, ctx.args.opt_text("lang"));
   const auto snapshot = snapshot_of(ctx.state);
   if (!snapshot) return Answer::failure(kLockBrokenText);
-  return reply(stt::stop_dictation(lang, *snapshot));
+  return reply(stt::stop_dictation(ctx.live.dictation, lang, *snapshot));
 }
 
 Answer cmd_search_fulltext(Ctx& ctx) { return lexicon_query(ctx, "query", db::search_fulltext); }
@@ -205,7 +206,7 @@ Answer cmd_speak_clipboard(Ctx& ctx) {
     piper_dir = state.piper_dir;
   });
   if (!held) return Answer::failure(kLockBrokenText);
-  auto spoken = tts::speak_aloud(text.value(), rate.value_or(1.0f), lang, piper_dir);
+  auto spoken = tts::speak_aloud(ctx.live.speech, text.value(), rate.value_or(1.0f), lang, piper_dir);
   if (!spoken) return Answer::failure(spoken.error());
   return value(text.value());
 }
@@ -232,7 +233,7 @@ Answer cmd_start_dictation(Ctx& ctx) {
     seb = state.exam.seb_detected;
   });
   if (!held) return Answer::failure(kLockBrokenText);
-  return value(stt::start_dictation(data_dir, seb));
+  return value(stt::start_dictation(ctx.live.dictation, data_dir, seb));
 }
 
 Answer cmd_lookup_bilingual(Ctx& ctx) {
@@ -309,10 +310,10 @@ Answer cmd_speak_selected_text(Ctx& ctx) {
   if (ctx.window) {
     if (auto visible = ctx.window->is_visible(); visible && visible.value()) remember_main_window(ctx.window);
   }
-  return reply(tts::speak_selected_text(ctx.app, ctx.window, rate, lang, *snapshot));
+  return reply(tts::speak_selected_text(ctx.app, ctx.live.speech, ctx.window, rate, lang, *snapshot));
 }
 
-Answer cmd_toggle_pause_speech(Ctx&) { return value(tts::toggle_pause_speech()); }
+Answer cmd_toggle_pause_speech(Ctx& ctx) { return value(tts::toggle_pause_speech(ctx.live.speech)); }
 
 Answer cmd_save_speech_to_file(Ctx& ctx) {
   LUMORA_ARG(text, ctx.args.text("text"));
@@ -320,7 +321,7 @@ Answer cmd_save_speech_to_file(Ctx& ctx) {
   LUMORA_ARG(lang, ctx.args.opt_text("lang"));
   const auto snapshot = snapshot_of(ctx.state);
   if (!snapshot) return Answer::failure(kLockBrokenText);
-  return reply(tts::save_speech_to_file(text, rate, lang, *snapshot));
+  return reply(tts::save_speech_to_file(ctx.live.speech, text, rate, lang, *snapshot));
 }
 
 Answer cmd_get_autostart_status(Ctx&) { return value(get_autostart_status()); }
@@ -334,7 +335,7 @@ Answer cmd_prepare_foreign_voice(Ctx& ctx) {
     seb = state.exam.seb_detected;
   });
   if (!held) return Answer::failure(kLockBrokenText);
-  tts::prepare_foreign_voice(piper_dir, lang, seb);
+  tts::prepare_foreign_voice(ctx.live.speech, piper_dir, lang, seb);
   return null_answer();
 }
 
@@ -387,10 +388,11 @@ Answer cmd_apply_staged_update_now(Ctx& ctx) {
   return null_answer();  // not reached
 }
 
-Answer cmd_get_speech_playback_state(Ctx&) {
+Answer cmd_get_speech_playback_state(Ctx& ctx) {
+  const tts::SpeechFlags now = ctx.live.speech.read();
   SpeechPlaybackState s;
-  s.active = tts::SPEECH_ACTIVE.load();
-  s.paused = tts::SPEECH_PAUSED.load();
+  s.active = now.active;
+  s.paused = now.paused;
   return value(s);
 }
 
@@ -483,14 +485,14 @@ class OneShot {
   std::atomic<bool> done_{false};
 };
 
-Answer run_guarded(const Command& cmd, App& app, SharedState& state, const std::string& args_json, bool bytes,
-                   const std::shared_ptr<Window>& window) {
+Answer run_guarded(const Command& cmd, App& app, SharedState& state, SubsystemState& live,
+                   const std::string& args_json, bool bytes, const std::shared_ptr<Window>& window) {
   try {
     // Bad JSON of any shape makes every key absent; it never throws.
     auto payload = bytes ? nlohmann::json() : nlohmann::json::parse(args_json, nullptr, false);
     if (payload.is_discarded()) payload = nlohmann::json();
     Args args(cmd.name, payload, bytes);
-    Ctx ctx{app, state, args, window};
+    Ctx ctx{app, state, live, args, window};
     return cmd.run(ctx);
   } catch (...) {
     return Answer::failure(failure_text(std::current_exception()));
@@ -517,7 +519,7 @@ bool Router::dispatch_command(Call call) {
   BlockingPool& runner = cmd->async ? pool_ : command_thread_;
   runner.submit([this, cmd, respond, args = std::move(call.args_json), bytes = call.bytes_payload,
                  window = std::move(call.window)] {
-    (*respond)(run_guarded(*cmd, app_, state_, args, bytes, window));
+    (*respond)(run_guarded(*cmd, app_, state_, live_, args, bytes, window));
   });
   return true;
 }

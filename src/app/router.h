@@ -15,6 +15,7 @@
 #include "core/blocking_pool.h"
 #include "core/call.h"
 #include "core/host.h"
+#include "app/subsystem_state.h"
 
 namespace lumora {
 
@@ -28,7 +29,9 @@ const std::vector<CommandInfo>& command_list();
 
 class Router {
  public:
-  Router(App& app, SharedState& state, BlockingPool& pool) : app_(app), state_(state), pool_(pool) {}
+  // `live` and the pool must outlive every command the router started.
+  Router(App& app, SharedState& state, SubsystemState& live, BlockingPool& pool)
+      : app_(app), state_(state), live_(live), pool_(pool) {}
   // False when the name is no command; the host then rejects the call itself. Returns at
   // once; the answer comes from the thread that ran the body.
   bool dispatch_command(Call call);
@@ -36,6 +39,7 @@ class Router {
  private:
   App& app_;
   SharedState& state_;
+  SubsystemState& live_;
   BlockingPool& pool_;
   // One worker: jobs run in the order they were queued. Its thread is detached and may
   // still be waiting when the router goes, so the queue lives as long as the process.

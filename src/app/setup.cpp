@@ -14,7 +14,6 @@
 #include "stt/commands.h"
 #include "tts/commands.h"
 #include "tts/download.h"
-#include "tts/flags.h"
 #include "tts/voices.h"
 #include "updater/check.h"
 #include "updater/commands.h"
@@ -50,11 +49,11 @@ SetupSteps default_setup_steps() {
   s.exam_guard_pin = settings::exam_guard_pin;
   s.detect_safe_exam_browser = exam::detect_safe_exam_browser;
   s.prepare_dictation_model = stt::prepare_dictation_model;
-  s.start_update_supervisor = [](App& app, const fs::path& data_dir) {
+  s.start_update_supervisor = [](App& app, SubsystemState& live, const fs::path& data_dir) {
     updater::SupervisorWatch watch;
     watch.detect_exam_browser = exam::detect_safe_exam_browser;
     watch.user_activity = [] { return desktop::USER_ACTIVITY_COUNTER.load(); };
-    watch.busy = [] { return tts::SPEECH_ACTIVE.load() || stt::DICTATION_RECORDING.load(); };
+    watch.busy = [&live] { return live.speech.read().active || live.dictation.recording(); };
     updater::start_update_supervisor(app, data_dir, std::move(watch));
   };
   s.restore_window_after_update = restore_window_after_update;
@@ -88,7 +87,7 @@ AppState build_app_state(App& app, const SetupSteps& steps) {
   return state;
 }
 
-SharedState& setup_app(App& app, const SetupSteps& steps) {
+SharedState& setup_app(App& app, SubsystemState& live, const SetupSteps& steps) {
   steps.start_input_hook_thread();
   const fs::path resources = app.resource_dir().value_or(fs::path("."));
   const fs::path data_dir = data_folder(app);
@@ -102,14 +101,14 @@ SharedState& setup_app(App& app, const SetupSteps& steps) {
   steps.start_model_warm_up(state.piper_dir);
   state.exam = build_exam_state(steps);
   const bool seb_at_start = state.exam.seb_detected;
-  steps.prepare_dictation_model(data_dir, seb_at_start);
-  steps.start_update_supervisor(app, data_dir);
+  steps.prepare_dictation_model(live.dictation, data_dir, seb_at_start);
+  steps.start_update_supervisor(app, live, data_dir);
 
   // Lives until the process ends; detached threads may still reach it during exit.
   auto* shared = new SharedState(std::move(state));
 
   if (auto main = app.get_window(kMainLabel)) steps.restore_window_after_update(main, data_dir, seb_at_start);
-  report_if_failed("Ikonet i systemstatusfeltet", steps.build_tray(app));
+  report_if_failed("Ikonet i systemstatusfeltet", steps.build_tray(app, live));
   report_if_failed("Forslagsvinduet", steps.create_caret_popup_window(app));
   return *shared;
 }

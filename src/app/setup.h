@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/host.h"
 #include "core/result.h"
+#include "app/subsystem_state.h"
 
 namespace lumora {
 
@@ -26,11 +27,12 @@ struct SetupSteps {
   std::function<void(const std::filesystem::path& piper_dir)> start_model_warm_up;
   std::function<std::string()> exam_guard_pin;
   std::function<bool()> detect_safe_exam_browser;
-  std::function<void(const std::filesystem::path& data_dir, bool seb_detected)> prepare_dictation_model;
-  std::function<void(App& app, const std::filesystem::path& data_dir)> start_update_supervisor;
+  std::function<void(stt::DictationState& dictation, const std::filesystem::path& data_dir, bool seb_detected)>
+      prepare_dictation_model;
+  std::function<void(App& app, SubsystemState& live, const std::filesystem::path& data_dir)> start_update_supervisor;
   std::function<void(const std::shared_ptr<Window>& main, const std::filesystem::path& data_dir, bool seb_detected)>
       restore_window_after_update;
-  std::function<Status(App& app)> build_tray;
+  std::function<Status(App& app, SubsystemState& live)> build_tray;
   std::function<Status(App& app)> create_caret_popup_window;
 };
 
@@ -41,7 +43,8 @@ SetupSteps default_setup_steps();
 // folder.
 AppState build_app_state(App& app, const SetupSteps& steps);
 
-// Runs the whole sequence and returns the shared state, which lives for the whole process.
-SharedState& setup_app(App& app, const SetupSteps& steps);
+// Runs the whole sequence and returns the shared state, which lives for the whole process, as
+// `live` must.
+SharedState& setup_app(App& app, SubsystemState& live, const SetupSteps& steps);
 
 }  // namespace lumora

@@ -61,14 +61,14 @@ std::vector<MenuEntry> tray_menu(bool enabled) {
           item("quit", "Avslutt Lumora")};
 }
 
-Status build_tray(App& app) {
+Status build_tray(App& app, SubsystemState& live) {
   const bool enabled = desktop::get_live_typing_state().enabled;
   TraySpec desc;
   desc.id = kTrayId;
   desc.tooltip = tray_tooltip(enabled);
   desc.menu = tray_menu(enabled);
   desc.menu_on_left_click = true;
-  desc.on_menu_event = [&app](const std::string& id) { on_tray_menu_event(app, id); };
+  desc.on_menu_event = [&app, &live](const std::string& id) { on_tray_menu_event(app, live, id); };
   auto tray = app.create_tray(std::move(desc));
   if (!tray) return Err{tray.error()};
   if (auto toggle = tray.value()->menu_item("toggle_typing")) {
@@ -85,7 +85,7 @@ void update_tray_live_typing(App& app, bool enabled) {
   if (auto toggle = toggle_typing_menu_item()) (void)toggle->set_text(toggle_typing_text(enabled));
 }
 
-void on_tray_menu_event(App& app, const std::string& id) {
+void on_tray_menu_event(App& app, SubsystemState& live, const std::string& id) {
   if (id == "open") {
     show_main_window(app);
   } else if (id == "quit") {
@@ -94,7 +94,7 @@ void on_tray_menu_event(App& app, const std::string& id) {
     show_main_window(app);
     emit_to_main(app, "lumora://open-settings", "null");
   } else if (id == "stop_speech") {
-    (void)tts::stop_speech();
+    (void)tts::stop_speech(live.speech);
     emit_to_main(app, "lumora://speech-stopped", "null");
   } else if (id == "toggle_typing") {
     const bool next = !desktop::get_live_typing_state().enabled;

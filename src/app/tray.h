@@ -6,6 +6,7 @@
 
 #include "core/host.h"
 #include "core/result.h"
+#include "app/subsystem_state.h"
 
 namespace lumora {
 
@@ -19,10 +20,11 @@ std::vector<MenuEntry> tray_menu(bool live_typing_enabled);
 std::string tray_tooltip(bool live_typing_enabled);
 std::string toggle_typing_text(bool live_typing_enabled);
 
-Status build_tray(App& app);
+// `live` must outlive the tray.
+Status build_tray(App& app, SubsystemState& live);
 // Tooltip and menu text for the live-typing switch.
 void update_tray_live_typing(App& app, bool enabled);
 // What a click on a tray menu item does (on the event-loop thread).
-void on_tray_menu_event(App& app, const std::string& id);
+void on_tray_menu_event(App& app, SubsystemState& live, const std::string& id);
 
 }  // namespace lumora

@@ -247,8 +247,8 @@ class PosixRunner final : public ProcessRunner {
 }  // namespace
 
 ProcessRunner& system_process_runner() {
-  static auto* runner = new PosixRunner();  // never destroyed: detached reapers may outlive exit
-  return *runner;
+  static PosixRunner runner;
+  return runner;
 }
 
 void ignore_sigpipe() { ::signal(SIGPIPE, SIG_IGN); }

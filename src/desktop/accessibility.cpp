@@ -21,8 +21,8 @@ struct CaretStore {
   CaretBox box;
 };
 CaretStore& caret_store() {
-  static auto* store = new CaretStore();
-  return *store;
+  static CaretStore store;
+  return store;
 }
 
 }  // namespace

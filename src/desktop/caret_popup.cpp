@@ -16,13 +16,13 @@ namespace lumora::desktop {
 namespace {
 
 PortSlot<WorkAreaSource>& source_slot() {
-  static auto* s = new PortSlot<WorkAreaSource>();
-  return *s;
+  static PortSlot<WorkAreaSource> s;
+  return s;
 }
 
 PortSlot<WindowFrameSource>& frame_slot() {
-  static auto* s = new PortSlot<WindowFrameSource>();
-  return *s;
+  static PortSlot<WindowFrameSource> s;
+  return s;
 }
 
 // The application the popup belongs to, once the page first updated it; it lives as long
@@ -57,8 +57,8 @@ struct AppliedHints {
 };
 std::mutex hints_mutex;
 std::map<std::string, AppliedHints>& applied_hints() {
-  static auto* m = new std::map<std::string, AppliedHints>();
-  return *m;
+  static std::map<std::string, AppliedHints> m;
+  return m;
 }
 
 bool same_size(const std::optional<Size>& a, const std::optional<Size>& b) {

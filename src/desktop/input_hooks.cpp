@@ -24,8 +24,8 @@ struct MainRectStore {
   std::atomic<double> x{0}, y{0}, width{0}, height{0};
 };
 MainRectStore& main_rect_store() {
-  static auto* store = new MainRectStore();
-  return *store;
+  static MainRectStore store;
+  return store;
 }
 
 bool in_grown_rect(Point p, double x, double y, double w, double h, double grow) {

@@ -17,8 +17,8 @@ namespace lumora::desktop {
 namespace {
 
 PortSlot<DesktopPorts>& port_slot() {
-  static auto* slot = new PortSlot<DesktopPorts>();
-  return *slot;
+  static PortSlot<DesktopPorts> slot;
+  return slot;
 }
 
 // A text read from the clipboard keeps at most this many UTF-16 units.

@@ -397,21 +397,21 @@ std::vector<SpellingHit> SpellingIndex::near(std::u32string_view query, std::uin
 }
 
 const SpellingIndex* shared_spelling_index(const std::filesystem::path& lexicon) {
-  // Mapped once and never unmapped: the file is read-only and the rows it names are checked
+  // Mapped once for the process: the file is read-only and the rows it names are checked
   // against the lexicon by the cascade anyway. A trie that is missing or refused stays so for
   // the process, like the lexicon's own path, and is reported once.
   static std::mutex mu;
-  static auto* mapped = new std::map<std::string, std::unique_ptr<SpellingIndex>>();
+  static std::map<std::string, std::unique_ptr<SpellingIndex>> mapped;
   const std::string key = spelling_index_path(lexicon).string();
   std::lock_guard lock(mu);
-  auto it = mapped->find(key);
-  if (it != mapped->end()) return it->second.get();
+  auto it = mapped.find(key);
+  if (it != mapped.end()) return it->second.get();
   auto opened = SpellingIndex::open(key, lexicon_stamp(lexicon).value_or(0));
   if (!opened.index) {
     std::fprintf(stderr, "Stavetreet %s %s; ordforslag uten stavegrenen.\n", key.c_str(), opened.problem.c_str());
     std::fflush(stderr);
   }
-  return mapped->emplace(key, std::move(opened.index)).first->second.get();
+  return mapped.emplace(key, std::move(opened.index)).first->second.get();
 }
 
 std::vector<SpellingHit> spelling_candidates(const SpellingIndex& index, std::string_view lowered_query,

@@ -1,7 +1,6 @@
 #pragma once
 // Dictation as the router and the setup sequence call it.
 
-#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,15 +8,16 @@
 #include "core/app_state.h"
 #include "core/records.h"
 #include "core/result.h"
+#include "stt/dictation_state.h"
 
 namespace lumora::stt {
 
-inline std::atomic<bool> DICTATION_RECORDING{false};
-inline std::atomic<bool> DICTATION_MODEL_DOWNLOADING{false};
-
-void prepare_dictation_model(const std::filesystem::path& app_data_dir, bool seb_detected);
+void prepare_dictation_model(DictationState& dictation, const std::filesystem::path& app_data_dir,
+                             bool seb_detected);
 // The state's data folder and exam browser flag, read after the refresh; never fails.
-DictationStartResult start_dictation(const std::filesystem::path& app_data_dir, bool seb_detected);
-Result<std::string> stop_dictation(const std::optional<std::string>& lang, const AppState& snapshot);
+DictationStartResult start_dictation(DictationState& dictation, const std::filesystem::path& app_data_dir,
+                                     bool seb_detected);
+Result<std::string> stop_dictation(DictationState& dictation, const std::optional<std::string>& lang,
+                                   const AppState& snapshot, const DictationOptions& options = {});
 
 }  // namespace lumora::stt

@@ -2,8 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
-#include <mutex>
+#include <functional>
 #include <thread>
 
 #include "core/files.h"
@@ -31,62 +30,28 @@ constexpr std::uintmax_t kMaxModelBytes = std::uintmax_t{256} << 20;
 constexpr std::size_t kMinRecordingBytes = 513;
 constexpr int kLoudSample = 251;
 
-std::atomic<int> g_model_wait_tries{40};
-std::atomic<long long> g_model_wait_step_ms{500};
-
-struct SystemPaths {
-  std::mutex mutex;
-  std::vector<fs::path> paths = {"/Applications/Lumora.app/Contents/Resources/resources/piper/whisper-cli",
-                                 "/opt/homebrew/bin/whisper-cli", "/usr/local/bin/whisper-cli",
-                                 "/usr/bin/whisper-cli"};
-};
-
-SystemPaths& system_paths() {
-  static auto* p = new SystemPaths();
-  return *p;
-}
-
-// The one recording this process's recorder wrote last; nothing else is ever transcribed.
-struct WrittenRecording {
-  std::mutex mutex;
-  bool any = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  struct timespec mtime {};
-};
-
-WrittenRecording& written() {
-  static auto* w = new WrittenRecording();
-  return *w;
-}
-
-void note_written(const fs::path& p) {
+void note_written(DictationState& state, const fs::path& p) {
   struct stat st {};
-  auto& w = written();
-  std::lock_guard<std::mutex> l(w.mutex);
+  WrittenRecording w;
   w.any = ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  if (!w.any) return;
-  w.dev = st.st_dev;
-  w.ino = st.st_ino;
-  w.size = st.st_size;
-  w.mtime = st.st_mtim;
+  if (w.any) {
+    w.dev = st.st_dev;
+    w.ino = st.st_ino;
+    w.size = st.st_size;
+    w.mtime = st.st_mtim;
+  }
+  state.set_written(w);
 }
 
-bool is_our_recording(const fs::path& p) {
+bool is_our_recording(DictationState& state, const fs::path& p) {
   struct stat st {};
   if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  auto& w = written();
-  std::lock_guard<std::mutex> l(w.mutex);
+  const WrittenRecording w = state.written();
   return w.any && w.dev == st.st_dev && w.ino == st.st_ino && w.size == st.st_size &&
          w.mtime.tv_sec == st.st_mtim.tv_sec && w.mtime.tv_nsec == st.st_mtim.tv_nsec;
 }
 
-void forget_written() {
-  auto& w = written();
-  std::lock_guard<std::mutex> l(w.mutex);
-  w.any = false;
-}
+void forget_written(DictationState& state) { state.set_written({}); }
 
 struct SpokenMark {
   std::string_view spoken;
@@ -216,51 +181,50 @@ bool recording_has_sound(std::string_view wav) {
   return false;
 }
 
-std::vector<fs::path> whisper_candidates(const fs::path& piper_dir, const fs::path& app_data_dir) {
+std::vector<fs::path> whisper_candidates(const fs::path& piper_dir, const fs::path& app_data_dir,
+                                         const DictationOptions& options) {
   std::vector<fs::path> out = {piper_dir / "whisper-cli.exe", piper_dir / "whisper-cli",
                                piper_dir / "piper" / "whisper-cli", app_data_dir / "stt" / "whisper-cli"};
-  auto& sys = system_paths();
-  std::lock_guard<std::mutex> l(sys.mutex);
-  out.insert(out.end(), sys.paths.begin(), sys.paths.end());
+  out.insert(out.end(), options.system_whisper_paths.begin(), options.system_whisper_paths.end());
   return out;
 }
 
-bool ensure_dictation_model(const fs::path& model, bool seb_detected) {
-  if (file_exists(model)) return DICTATION_MODEL_DOWNLOADING.load();
-  if (seb_detected) return DICTATION_MODEL_DOWNLOADING.load();
-  if (DICTATION_MODEL_DOWNLOADING.exchange(true)) return true;
+bool ensure_dictation_model(DictationState& state, const fs::path& model, bool seb_detected) {
+  if (file_exists(model)) return state.model_downloading();
+  if (seb_detected) return state.model_downloading();
+  if (!state.begin_model_download()) return true;
   try {
-    std::thread(download_dictation_model, model).detach();
+    std::thread(download_dictation_model, std::ref(state), model).detach();
   } catch (const std::system_error&) {
-    DICTATION_MODEL_DOWNLOADING.store(false);
+    state.end_model_download();
     return false;
   }
   return true;
 }
 
-void download_dictation_model(const fs::path& model) {
+void download_dictation_model(DictationState& state, const fs::path& model) {
   try {
     const std::string url(unicode::trim(settings::get_or(kModelUrlSetting, kModelUrlDefault)));
     (void)tts::download_checked(url, model, kModelDownloadTime, {kMinModelBytes, kMaxModelBytes, tts::looks_like_ggml});
   } catch (...) {
     // The model stays missing; the next start tries again.
   }
-  DICTATION_MODEL_DOWNLOADING.store(false);
+  state.end_model_download();
 }
 
-void prepare_model(const fs::path& app_data_dir, bool seb_detected) {
+void prepare_model(DictationState& state, const fs::path& app_data_dir, bool seb_detected) {
   std::error_code ec;
   fs::create_directories(app_data_dir / "stt", ec);
-  (void)ensure_dictation_model(model_path(app_data_dir), seb_detected);
+  (void)ensure_dictation_model(state, model_path(app_data_dir), seb_detected);
 }
 
-DictationStartResult begin_dictation(const fs::path& app_data_dir, bool seb_detected) {
+DictationStartResult begin_dictation(DictationState& state, const fs::path& app_data_dir, bool seb_detected) {
   std::error_code ec;
   fs::create_directories(app_data_dir / "stt", ec);
   const fs::path model = model_path(app_data_dir);
   DictationStartResult r;
   r.model_ready = file_exists(model);
-  r.installing_first_time = ensure_dictation_model(model, seb_detected);
+  r.installing_first_time = ensure_dictation_model(state, model, seb_detected);
   if (!r.model_ready && !r.installing_first_time) {
     // Nothing could turn the speech into text: no recording, and the reason said plainly.
     r.recording = false;
@@ -269,10 +233,10 @@ DictationStartResult begin_dictation(const fs::path& app_data_dir, bool seb_dete
   }
   const fs::path wav = recording_path();
   if (!wav.empty()) remove_quietly(wav);
-  forget_written();
-  DICTATION_RECORDING.store(true);
+  forget_written(state);
+  state.set_recording(true);
   if (auto rec = installed_recorder(); rec && !wav.empty() && !rec->start(wav)) {
-    DICTATION_RECORDING.store(false);
+    state.set_recording(false);
     r.recording = false;
     r.message = kNoMicrophoneMessage;
     return r;
@@ -282,28 +246,27 @@ DictationStartResult begin_dictation(const fs::path& app_data_dir, bool seb_dete
   return r;
 }
 
-Result<std::string> finish_dictation(const fs::path& app_data_dir, const fs::path& piper_dir,
-                                     const std::optional<std::string>& lang) {
-  DICTATION_RECORDING.store(false);
+Result<std::string> finish_dictation(DictationState& state, const fs::path& app_data_dir, const fs::path& piper_dir,
+                                     const std::optional<std::string>& lang, const DictationOptions& options) {
+  state.set_recording(false);
   const auto cleared = std::chrono::steady_clock::now();
   const fs::path wav = recording_path();
-  if (auto rec = installed_recorder(); rec && rec->finish() && !wav.empty()) note_written(wav);
+  if (auto rec = installed_recorder(); rec && rec->finish() && !wav.empty()) note_written(state, wav);
   std::this_thread::sleep_until(cleared + kStopSettle);
 
   std::error_code ec;
   fs::create_directories(app_data_dir / "stt", ec);
   const fs::path model = model_path(app_data_dir);
-  const int tries = g_model_wait_tries.load();
-  for (int i = 0; i < tries && !file_exists(model) && DICTATION_MODEL_DOWNLOADING.load(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(g_model_wait_step_ms.load()));
+  for (int i = 0; i < options.model_wait_tries && !file_exists(model) && state.model_downloading(); ++i) {
+    std::this_thread::sleep_for(options.model_wait_step);
   }
   if (!file_exists(model)) {
     // A missing model is no fault of the microphone.
     if (!wav.empty()) remove_quietly(wav);
-    forget_written();
+    forget_written(state);
     return Err{kModelMissingMessage};
   }
-  const bool usable = !wav.empty() && is_our_recording(wav) && [&] {
+  const bool usable = !wav.empty() && is_our_recording(state, wav) && [&] {
     auto bytes = tts::read_file(wav);
     return bytes && recording_has_sound(*bytes);
   }();
@@ -315,7 +278,7 @@ Result<std::string> finish_dictation(const fs::path& app_data_dir, const fs::pat
   std::string text;
   {
     const std::string code = whisper_language(lang);
-    for (const auto& program : whisper_candidates(piper_dir, app_data_dir)) {
+    for (const auto& program : whisper_candidates(piper_dir, app_data_dir, options)) {
       if (!file_exists(program)) continue;
       ProcessSpec desc;
       desc.argv = {program.string(), "-m", model.string(), "-l", code, "-nt", "-np", "-f", wav.string()};
@@ -327,21 +290,10 @@ Result<std::string> finish_dictation(const fs::path& app_data_dir, const fs::pat
     }
   }
   remove_quietly(wav);
-  forget_written();
+  forget_written(state);
   if (text.empty()) return Err{kNothingHeardMessage};
   paste_dictation(text + " ");
   return text;
-}
-
-void set_model_wait(int tries, std::chrono::milliseconds step) {
-  g_model_wait_tries.store(tries);
-  g_model_wait_step_ms.store(step.count());
-}
-
-void set_system_whisper_paths(std::vector<fs::path> paths) {
-  auto& sys = system_paths();
-  std::lock_guard<std::mutex> l(sys.mutex);
-  sys.paths = std::move(paths);
 }
 
 }  // namespace lumora::stt

@@ -12,6 +12,7 @@
 
 #include "core/records.h"
 #include "core/result.h"
+#include "stt/dictation_state.h"
 
 namespace lumora::stt {
 
@@ -65,18 +66,17 @@ bool recording_has_sound(std::string_view wav_bytes);
 
 // The recogniser programs to try, in order.
 std::vector<std::filesystem::path> whisper_candidates(const std::filesystem::path& piper_dir,
-                                                      const std::filesystem::path& app_data_dir);
+                                                      const std::filesystem::path& app_data_dir,
+                                                      const DictationOptions& options);
 
-DictationStartResult begin_dictation(const std::filesystem::path& app_data_dir, bool seb_detected);
-bool ensure_dictation_model(const std::filesystem::path& model, bool seb_detected);
-void download_dictation_model(const std::filesystem::path& model);
-void prepare_model(const std::filesystem::path& app_data_dir, bool seb_detected);
-Result<std::string> finish_dictation(const std::filesystem::path& app_data_dir, const std::filesystem::path& piper_dir,
-                                     const std::optional<std::string>& lang);
-
-// Test hooks: the waits for the model (40 × 500 ms) and the recogniser candidates beyond the
-// speech engine and data folders.
-void set_model_wait(int tries, std::chrono::milliseconds step);
-void set_system_whisper_paths(std::vector<std::filesystem::path> paths);
+// `state` must outlive the model download these may start.
+DictationStartResult begin_dictation(DictationState& state, const std::filesystem::path& app_data_dir,
+                                     bool seb_detected);
+bool ensure_dictation_model(DictationState& state, const std::filesystem::path& model, bool seb_detected);
+void download_dictation_model(DictationState& state, const std::filesystem::path& model);
+void prepare_model(DictationState& state, const std::filesystem::path& app_data_dir, bool seb_detected);
+Result<std::string> finish_dictation(DictationState& state, const std::filesystem::path& app_data_dir,
+                                     const std::filesystem::path& piper_dir, const std::optional<std::string>& lang,
+                                     const DictationOptions& options = {});
 
 }  // namespace lumora::stt

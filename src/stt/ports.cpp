@@ -6,15 +6,14 @@ namespace lumora::stt {
 
 namespace {
 
-// Never destroyed: a detached dictation may still reach them while the process exits.
 PortSlot<std::shared_ptr<Recorder>>& recorder_slot() {
-  static auto* slot = new PortSlot<std::shared_ptr<Recorder>>();
-  return *slot;
+  static PortSlot<std::shared_ptr<Recorder>> slot;
+  return slot;
 }
 
 PortSlot<Paster>& paster_slot() {
-  static auto* slot = new PortSlot<Paster>();
-  return *slot;
+  static PortSlot<Paster> slot;
+  return slot;
 }
 
 }  // namespace

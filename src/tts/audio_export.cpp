@@ -127,11 +127,11 @@ bool write_stereo_wav(const fs::path& source, const fs::path& target, unsigned l
   return write_file(target, out);
 }
 
-Result<std::string> export_speech(const std::string& text, float rate, const std::optional<std::string>& lang,
-                                  const fs::path& piper_dir) {
+Result<std::string> export_speech(SpeechState& speech, const std::string& text, float rate,
+                                  const std::optional<std::string>& lang, const fs::path& piper_dir) {
   // The text asked for; without one, the text last read aloud.
   const std::string given(unicode::trim(text));
-  const std::string last = get_last_spoken_text();
+  const std::string last = speech.last_spoken();
   const std::string cleaned = clean_text_for_speech(given.empty() ? last : given);
   if (unicode::trim(cleaned).empty()) return Err{kNothingToSave};
   // The last utterance's audio serves only for the text it was made of.

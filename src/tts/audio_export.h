@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/result.h"
+#include "tts/speech_state.h"
 
 namespace lumora::tts {
 
@@ -19,8 +20,8 @@ inline constexpr const char* kCannotMakeAudio = "Kunne ikke generere lydfil – 
 // written.
 bool write_stereo_wav(const std::filesystem::path& source, const std::filesystem::path& target, unsigned lead_in_ms);
 
-// Answers the saved file's name (no folder).
-Result<std::string> export_speech(const std::string& text, float rate, const std::optional<std::string>& lang,
-                                  const std::filesystem::path& piper_dir);
+// Answers the saved file's name (no folder). Without a text, the text `speech` last read aloud.
+Result<std::string> export_speech(SpeechState& speech, const std::string& text, float rate,
+                                  const std::optional<std::string>& lang, const std::filesystem::path& piper_dir);
 
 }  // namespace lumora::tts

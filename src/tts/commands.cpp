@@ -29,7 +29,7 @@ Result<std::string> run_capture() {
 
 }  // namespace
 
-Status speak_text(SharedState& state, const std::string& text, std::optional<float> rate,
+Status speak_text(SharedState& state, SpeechState& speech, const std::string& text, std::optional<float> rate,
                   const std::optional<std::string>& lang) {
   std::filesystem::path piper_dir;
   bool seb = false;
@@ -39,47 +39,48 @@ Status speak_text(SharedState& state, const std::string& text, std::optional<flo
     piper_dir = (*g)->piper_dir;
     seb = exam::build_exam_status((*g)->exam).seb_detected;
   }
-  if (lang) prepare_foreign_voice(piper_dir, *lang, seb);
-  return speak_aloud(text, rate.value_or(1.0f), lang, piper_dir);
+  if (lang) prepare_foreign_voice(speech, piper_dir, *lang, seb);
+  return speak_aloud(speech, text, rate.value_or(1.0f), lang, piper_dir);
 }
 
-Result<std::string> speak_selected_text(App&, std::shared_ptr<Window>, std::optional<float> rate,
+Result<std::string> speak_selected_text(App&, SpeechState& speech, std::shared_ptr<Window>, std::optional<float> rate,
                                         const std::optional<std::string>& lang, const AppState& snapshot) {
-  if (SPEAK_SELECTION_BUSY.exchange(true)) return std::string();
-  const std::uint64_t pending = mark_speech_pending();
+  if (!speech.begin_selection_capture()) return std::string();
+  const std::uint64_t pending = speech.mark_pending();
   auto captured = run_capture();
-  SPEAK_SELECTION_BUSY.exchange(false);
+  speech.end_selection_capture();
   if (!captured) {
-    clear_flags_if_current(pending);
+    speech.end_utterance(pending);
     return Err{kCaptureFailed + captured.error()};
   }
   const std::string cleaned = clean_text_for_speech(captured.value());
   if (unicode::trim(cleaned).empty()) {
-    clear_flags_if_current(pending);
+    speech.end_utterance(pending);
     return std::string();
   }
-  auto spoken = speak_aloud(cleaned, rate.value_or(1.0f), lang, snapshot.piper_dir);
+  auto spoken = speak_aloud(speech, cleaned, rate.value_or(1.0f), lang, snapshot.piper_dir);
   if (!spoken) {
-    clear_flags_if_current(pending);
+    speech.end_utterance(pending);
     return Err{spoken.error()};
   }
   return cleaned;
 }
 
-Status stop_speech() { return stop_speech_now(); }
-bool toggle_pause_speech() { return toggle_pause_now(); }
+Status stop_speech(SpeechState& speech) { return stop_speech_now(speech); }
+bool toggle_pause_speech(SpeechState& speech) { return toggle_pause_now(speech); }
 
-Result<std::string> save_speech_to_file(const std::string& text, std::optional<float> rate,
+Result<std::string> save_speech_to_file(SpeechState& speech, const std::string& text, std::optional<float> rate,
                                         const std::optional<std::string>& lang, const AppState& snapshot) {
-  return export_speech(text, rate.value_or(1.0f), lang, snapshot.piper_dir);
+  return export_speech(speech, text, rate.value_or(1.0f), lang, snapshot.piper_dir);
 }
 
 Result<std::vector<VoicePack>> get_voice_packs(const std::filesystem::path& piper_dir) {
   return list_voice_packs(piper_dir);
 }
 
-void prepare_foreign_voice(const std::filesystem::path& piper_dir, const std::string& lang, bool seb_detected) {
-  prepare_voice_in_background(piper_dir, lang, seb_detected);
+void prepare_foreign_voice(SpeechState& speech, const std::filesystem::path& piper_dir, const std::string& lang,
+                           bool seb_detected) {
+  prepare_voice_in_background(speech, piper_dir, lang, seb_detected);
 }
 
 Result<std::vector<VoicePack>> download_neural_voice(const std::filesystem::path& piper_dir, const std::string& lang,

@@ -11,7 +11,8 @@
 #include "core/host.h"
 #include "core/records.h"
 #include "core/result.h"
-#include "tts/flags.h"
+#include "tts/speaking.h"
+#include "tts/speech_state.h"
 
 namespace lumora::tts {
 
@@ -19,22 +20,20 @@ std::filesystem::path resolve_piper_dir(const std::filesystem::path& resource_di
 void start_model_warm_up(const std::filesystem::path& piper_dir);
 
 // Locks the state itself.
-Status speak_text(SharedState& state, const std::string& text, std::optional<float> rate,
+Status speak_text(SharedState& state, SpeechState& speech, const std::string& text, std::optional<float> rate,
                   const std::optional<std::string>& lang);
-Status speak_aloud(const std::string& text, float rate, const std::optional<std::string>& lang,
-                   const std::filesystem::path& piper_dir);
 // Runs on a blocking worker; `snapshot` is the state copied under a brief lock.
-Result<std::string> speak_selected_text(App& app, std::shared_ptr<Window> calling,
+Result<std::string> speak_selected_text(App& app, SpeechState& speech, std::shared_ptr<Window> calling,
                                         std::optional<float> rate,
                                         const std::optional<std::string>& lang,
                                         const AppState& snapshot);
-Status stop_speech();
-bool toggle_pause_speech();
-Result<std::string> save_speech_to_file(const std::string& text, std::optional<float> rate,
+Status stop_speech(SpeechState& speech);
+bool toggle_pause_speech(SpeechState& speech);
+Result<std::string> save_speech_to_file(SpeechState& speech, const std::string& text, std::optional<float> rate,
                                         const std::optional<std::string>& lang,
                                         const AppState& snapshot);
 Result<std::vector<VoicePack>> get_voice_packs(const std::filesystem::path& piper_dir);
-void prepare_foreign_voice(const std::filesystem::path& piper_dir, const std::string& lang,
+void prepare_foreign_voice(SpeechState& speech, const std::filesystem::path& piper_dir, const std::string& lang,
                            bool seb_detected);
 Result<std::vector<VoicePack>> download_neural_voice(const std::filesystem::path& piper_dir,
                                                      const std::string& lang, bool seb_detected);

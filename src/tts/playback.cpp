@@ -1,5 +1,6 @@
 #include "tts/playback.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,7 +10,6 @@
 #include "core/paths.h"
 #include "core/port_slot.h"
 #include "core/process.h"
-#include "tts/flags.h"
 #include "tts/wave_device.h"
 
 namespace lumora::tts {
@@ -17,11 +17,6 @@ namespace lumora::tts {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::mutex& flag_mutex() {
-  static auto* m = new std::mutex();
-  return *m;
-}
 
 // Which utterance opened the device (0: nobody). A replaced playback thread must not stop or
 // close a device that a newer utterance has opened since.
@@ -31,13 +26,13 @@ struct DeviceOwner {
 };
 
 DeviceOwner& device_owner() {
-  static auto* d = new DeviceOwner();
-  return *d;
+  static DeviceOwner d;
+  return d;
 }
 
 PortSlot<std::shared_ptr<WaveDevice>>& device_slot() {
-  static auto* s = new PortSlot<std::shared_ptr<WaveDevice>>();
-  return *s;
+  static PortSlot<std::shared_ptr<WaveDevice>> s;
+  return s;
 }
 
 // The installed device, or nullptr: every operation on a missing device fails.
@@ -72,13 +67,14 @@ std::optional<DeviceMode> device_status() {
 // Runs one player to its end, or until the generation moves on (then it is ended).
 // Answers true when the player finished cleanly or was stopped by a newer generation; tells
 // `report` once the player has run past kPlayerGrace without failing.
-bool run_player(const std::vector<std::string>& args, std::uint64_t generation, StartReport* report) {
+bool run_player(SpeechState& speech, const std::vector<std::string>& args, std::uint64_t generation,
+                StartReport* report) {
   ProcessSpec spec;
   spec.argv = args;
   const auto started = std::chrono::steady_clock::now();
-  spec.cancel = [generation, report, started] {
+  spec.cancel = [&speech, generation, report, started] {
     if (report && std::chrono::steady_clock::now() - started >= kPlayerGrace) report->tell(true);
-    return SPEECH_GENERATION.load() != generation;
+    return !speech.current(generation);
   };
   auto ran = system_process_runner().run(spec);
   if (!ran) return false;
@@ -114,36 +110,6 @@ std::shared_ptr<WaveDevice> installed_wave_device() {
   return device_slot().get();
 }
 
-// ---- flags ---------------------------------------------------------------------------
-
-std::uint64_t begin_utterance() {
-  std::lock_guard<std::mutex> l(flag_mutex());
-  const std::uint64_t g = SPEECH_GENERATION.fetch_add(1) + 1;
-  SPEECH_ACTIVE.exchange(true);
-  return g;
-}
-
-void end_utterance(std::uint64_t generation) {
-  std::lock_guard<std::mutex> l(flag_mutex());
-  if (SPEECH_GENERATION.load() != generation) return;
-  SPEECH_ACTIVE.exchange(false);
-  SPEECH_PAUSED.exchange(false);
-}
-
-void clear_active_if_current(std::uint64_t generation) {
-  std::lock_guard<std::mutex> l(flag_mutex());
-  if (SPEECH_GENERATION.load() == generation) SPEECH_ACTIVE.exchange(false);
-}
-
-std::uint64_t mark_speech_pending() {
-  std::lock_guard<std::mutex> l(flag_mutex());
-  SPEECH_PAUSED.exchange(false);
-  SPEECH_ACTIVE.exchange(true);
-  return SPEECH_GENERATION.load();
-}
-
-void clear_flags_if_current(std::uint64_t generation) { end_utterance(generation); }
-
 // ---- files ---------------------------------------------------------------------------
 
 Result<fs::path> speech_temp_dir() { return paths::private_temp_dir(); }
@@ -170,7 +136,7 @@ void silence_device() {
   d.owner = 0;
 }
 
-bool play_wav_with_device(const fs::path& path, std::uint64_t generation, StartReport* report) {
+bool play_wav_with_device(SpeechState& speech, const fs::path& path, std::uint64_t generation, StartReport* report) {
   auto& d = device_owner();
   bool opened = false;
   {
@@ -189,13 +155,14 @@ bool play_wav_with_device(const fs::path& path, std::uint64_t generation, StartR
       std::this_thread::sleep_for(kPlaybackPoll);
       std::lock_guard<std::mutex> l(d.mutex);
       if (d.owner != generation) return true;  // stopped or taken over meanwhile
-      if (SPEECH_GENERATION.load() != generation) {
+      const SpeechFlags now = speech.read();
+      if (now.generation != generation) {
         device_stop();
         device_close();
         d.owner = 0;
         return true;
       }
-      const bool flag = SPEECH_PAUSED.load();
+      const bool flag = now.paused;
       if (flag != paused) {
         if (flag) {
           device_pause();
@@ -214,53 +181,47 @@ bool play_wav_with_device(const fs::path& path, std::uint64_t generation, StartR
       return true;
     }
   }
-  return play_with_system_player(path, generation, false, report);
+  return play_with_system_player(speech, path, generation, false, report);
 }
 
-bool play_with_system_player(const fs::path& path, std::uint64_t generation, bool last_resort, StartReport* report) {
-  if (last_resort) return run_player({"aplay", "-q", path.string()}, generation, report);
-  return run_player({"paplay", path.string()}, generation, report);
+bool play_with_system_player(SpeechState& speech, const fs::path& path, std::uint64_t generation, bool last_resort,
+                             StartReport* report) {
+  if (last_resort) return run_player(speech, {"aplay", "-q", path.string()}, generation, report);
+  return run_player(speech, {"paplay", path.string()}, generation, report);
 }
 
-void run_speech_playback(fs::path path, std::uint64_t generation, std::shared_ptr<StartReport> report) {
-  bool played = play_wav_with_device(path, generation, report.get());
-  if (!played) played = play_with_system_player(path, generation, true, report.get());
+void run_speech_playback(SpeechState& speech, fs::path path, std::uint64_t generation,
+                         std::shared_ptr<StartReport> report) {
+  bool played = play_wav_with_device(speech, path, generation, report.get());
+  if (!played) played = play_with_system_player(speech, path, generation, true, report.get());
   std::error_code ec;
   fs::remove(path, ec);
-  end_utterance(generation);
+  speech.end_utterance(generation);
   if (report) report->tell(played);
 }
 
-bool start_playback_thread(fs::path path, std::uint64_t generation) {
+bool start_playback_thread(SpeechState& speech, fs::path path, std::uint64_t generation) {
   auto report = std::make_shared<StartReport>();
   try {
-    std::thread(run_speech_playback, std::move(path), generation, report).detach();
+    std::thread(run_speech_playback, std::ref(speech), std::move(path), generation, report).detach();
   } catch (const std::system_error&) {
     // No thread: nothing plays, and the flags must not stay set.
-    end_utterance(generation);
+    speech.end_utterance(generation);
     return false;
   }
   return report->wait(kStartWait).value_or(true);
 }
 
-Status stop_speech_now() {
-  {
-    std::lock_guard<std::mutex> l(flag_mutex());
-    SPEECH_GENERATION.fetch_add(1);
-    SPEECH_PAUSED.exchange(false);
-    SPEECH_ACTIVE.exchange(false);
-  }
+Status stop_speech_now(SpeechState& speech) {
+  speech.stop();
   // A synchronous player notices the new generation itself and is ended.
   silence_device();
   delete_speech_files();
   return ok_status();
 }
 
-bool toggle_pause_now() {
-  bool was = SPEECH_PAUSED.load();
-  while (!SPEECH_PAUSED.compare_exchange_weak(was, !was)) {
-  }
-  if (was) {
+bool toggle_pause_now(SpeechState& speech) {
+  if (!speech.toggle_paused()) {
     device_resume();
     return false;
   }

@@ -1,6 +1,6 @@
 #pragma once
-// Playback of an utterance's WAV file on its own thread, the speech flags that go with it,
-// and the stop and pause commands.
+// Playback of an utterance's WAV file on its own thread, and the stop and pause commands;
+// the speech flags they keep are the caller's.
 
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/result.h"
+#include "tts/speech_state.h"
 
 namespace lumora::tts {
 
@@ -40,15 +41,6 @@ class StartReport {
   std::optional<bool> playing_;
 };
 
-// Writes of the flags that must agree with the generation go through these, under one lock,
-// so an ending utterance can never clear the flags of a newer one.
-std::uint64_t begin_utterance();                       // new generation, SPEECH_ACTIVE set
-void end_utterance(std::uint64_t generation);          // both flags cleared if still current
-void clear_active_if_current(std::uint64_t generation);
-// Sets SPEECH_ACTIVE and clears SPEECH_PAUSED without a new generation; answers the current one.
-std::uint64_t mark_speech_pending();
-void clear_flags_if_current(std::uint64_t generation);
-
 // Stops and closes whatever the alias plays, whoever opened it.
 void silence_device();
 
@@ -60,20 +52,20 @@ void delete_speech_files();
 // Plays through the wave device, polling every kPlaybackPoll for a newer generation and the
 // pause flag; falls back to the synchronous player. False when nothing could play the file.
 // `report` hears true as soon as the device or a player plays it.
-bool play_wav_with_device(const std::filesystem::path& path, std::uint64_t generation, StartReport* report = nullptr);
+bool play_wav_with_device(SpeechState& speech, const std::filesystem::path& path, std::uint64_t generation, StartReport* report = nullptr);
 // The synchronous players (paplay, then aplay); each ends early when the generation moves on.
-bool play_with_system_player(const std::filesystem::path& path, std::uint64_t generation, bool last_resort,
+bool play_with_system_player(SpeechState& speech, const std::filesystem::path& path, std::uint64_t generation, bool last_resort,
                              StartReport* report = nullptr);
 // Body of the playback thread: plays, deletes the file, clears the flags if still current,
 // and only then tells `report` whether it played (so a failure is told with the flags down).
-void run_speech_playback(std::filesystem::path path, std::uint64_t generation,
+void run_speech_playback(SpeechState& speech, std::filesystem::path path, std::uint64_t generation,
                          std::shared_ptr<StartReport> report = nullptr);
 // Starts the playback thread and waits (at most kStartWait) until it knows whether anything
 // plays the file. False when nothing could: the flags are already cleared then. A newer
-// utterance or a stop that takes over counts as played.
-bool start_playback_thread(std::filesystem::path path, std::uint64_t generation);
+// utterance or a stop that takes over counts as played. `speech` must outlive the thread.
+bool start_playback_thread(SpeechState& speech, std::filesystem::path path, std::uint64_t generation);
 
-Status stop_speech_now();
-bool toggle_pause_now();
+Status stop_speech_now(SpeechState& speech);
+bool toggle_pause_now(SpeechState& speech);
 
 }  // namespace lumora::tts

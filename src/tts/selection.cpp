@@ -11,8 +11,8 @@ namespace lumora::tts {
 namespace {
 
 PortSlot<SelectionCapture>& slot() {
-  static auto* s = new PortSlot<SelectionCapture>();
-  return *s;
+  static PortSlot<SelectionCapture> s;
+  return s;
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "tts/speaking.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,7 +12,6 @@
 #include "core/process.h"
 #include "core/unicode.h"
 #include "tts/cleaner.h"
-#include "tts/flags.h"
 #include "tts/piper_phonetics.h"
 #include "tts/playback.h"
 #include "tts/voices.h"
@@ -27,22 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::chrono::seconds kSystemVoiceTimeLimit{60};
-std::atomic<long long> g_engine_time_limit_ms{60'000};
 
 std::string two_decimals(float v) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
   return std::string(buf, r.ptr);
-}
-
-struct LastSpoken {
-  std::mutex mutex;
-  std::string text;
-};
-
-LastSpoken& last_spoken() {
-  static auto* l = new LastSpoken();
-  return *l;
 }
 
 bool file_exists(const fs::path& p) {
@@ -55,53 +41,54 @@ float sane_rate(float rate) { return std::isnan(rate) ? 1.0f : rate; }
 
 // Pads the fresh WAV, keeps a copy for the export, then plays it unless a newer utterance or a
 // stop came in while it was being made. False when nothing could play it.
-bool hand_to_playback(const fs::path& dir, const fs::path& out, std::uint64_t generation) {
+bool hand_to_playback(SpeechState& speech, const fs::path& dir, const fs::path& out, std::uint64_t generation) {
   pad_leading_silence(out, kLeadInMs);
   std::error_code ec;
   fs::copy_file(out, dir / kLastWavName, fs::copy_options::overwrite_existing, ec);
-  if (SPEECH_GENERATION.load() != generation) {
+  if (!speech.current(generation)) {
     fs::remove(out, ec);
     return true;
   }
-  return start_playback_thread(out, generation);
+  return start_playback_thread(speech, out, generation);
 }
 
 // kUnheard: the speech was made, but no device or player could play it.
 enum class Synth { kDone, kFailed, kUnheard };
 
-Synth speak_with_piper(const std::string& cleaned, float rate, const std::string& lang, const fs::path& piper_dir) {
+Synth speak_with_piper(SpeechState& speech, const std::string& cleaned, float rate, const std::string& lang,
+                       const fs::path& piper_dir, const SpeakOptions& options) {
   const fs::path engine = piper_executable(piper_dir);
   const fs::path model = voice_model_path(piper_dir, lang);
   if (!file_exists(engine) || !file_exists(model)) return Synth::kFailed;
   auto dir = speech_temp_dir();
   if (!dir) return Synth::kFailed;
 
-  const std::uint64_t generation = begin_utterance();
+  const std::uint64_t generation = speech.begin_utterance();
   silence_device();
 
   const fs::path out = rotating_wav_path(dir.value(), generation);
   std::error_code ec;
   fs::remove(out, ec);  // an old file must not pass for this run's output
   ProcessSpec desc = piper_process_spec(engine, model, cleaned, rate, out);
-  desc.timeout = std::chrono::milliseconds(g_engine_time_limit_ms.load());
+  desc.timeout = options.engine_time_limit;
 
   auto run = system_process_runner().run(desc);
   if (!run || !run.value().success() || !file_exists(out)) {
     fs::remove(out, ec);
-    clear_active_if_current(generation);
+    speech.clear_active_if_current(generation);
     return Synth::kFailed;
   }
-  return hand_to_playback(dir.value(), out, generation) ? Synth::kDone : Synth::kUnheard;
+  return hand_to_playback(speech, dir.value(), out, generation) ? Synth::kDone : Synth::kUnheard;
 }
 
 // The system voice: espeak-ng reads the text from standard input, so no text can become an
 // option, and writes a WAV that plays like the engine's, with pause and stop.
-Status speak_with_system_voice(const std::string& cleaned, float rate, const std::string& lang) {
-  const std::uint64_t generation = begin_utterance();
+Status speak_with_system_voice(SpeechState& speech, const std::string& cleaned, float rate, const std::string& lang) {
+  const std::uint64_t generation = speech.begin_utterance();
   silence_device();
   auto dir = speech_temp_dir();
   if (!dir) {
-    clear_active_if_current(generation);
+    speech.clear_active_if_current(generation);
     return Err{kFallbackStartError + dir.error()};
   }
   const fs::path out = rotating_wav_path(dir.value(), generation);
@@ -110,16 +97,16 @@ Status speak_with_system_voice(const std::string& cleaned, float rate, const std
 
   auto run = system_process_runner().run(system_voice_process_spec(cleaned, rate, lang, out));
   if (!run) {
-    clear_active_if_current(generation);
+    speech.clear_active_if_current(generation);
     return Err{kFallbackStartError + run.error()};
   }
   if (!run.value().success() || !file_exists(out)) {
     // It started, so the call succeeded; there is just nothing to play.
     fs::remove(out, ec);
-    clear_active_if_current(generation);
+    speech.clear_active_if_current(generation);
     return ok_status();
   }
-  if (!hand_to_playback(dir.value(), out, generation)) return Err{kNoSoundDeviceError};
+  if (!hand_to_playback(speech, dir.value(), out, generation)) return Err{kNoSoundDeviceError};
   return ok_status();
 }
 
@@ -182,16 +169,16 @@ std::size_t count_words(std::string_view text) { return split_words(unicode::dec
 
 fs::path piper_executable(const fs::path& piper_dir) { return piper_dir / "piper" / "piper"; }
 
-Status speak_aloud(const std::string& text, float rate, const std::optional<std::string>& lang,
-                   const fs::path& piper_dir) {
-  SPEECH_PAUSED.exchange(false);
+Status speak_aloud(SpeechState& speech, const std::string& text, float rate, const std::optional<std::string>& lang,
+                   const fs::path& piper_dir, const SpeakOptions& options) {
+  speech.clear_paused();
   const std::string cleaned = clean_text_for_speech(text);
   if (unicode::trim(cleaned).empty()) return ok_status();
-  set_last_spoken_text(cleaned);
+  speech.remember_spoken(cleaned);
   const std::string code = unicode::to_lower(unicode::trim(lang.value_or("no")));
   if (!piper_dir.empty()) {
     // The system voice plays through the same device: no second try when that is missing.
-    switch (speak_with_piper(cleaned, rate, code, piper_dir)) {
+    switch (speak_with_piper(speech, cleaned, rate, code, piper_dir, options)) {
       case Synth::kDone:
         return ok_status();
       case Synth::kUnheard:
@@ -200,27 +187,7 @@ Status speak_aloud(const std::string& text, float rate, const std::optional<std:
         break;
     }
   }
-  return speak_with_system_voice(cleaned, rate, code);
-}
-
-void set_last_spoken_text(std::string_view text) {
-  const std::string_view trimmed = unicode::trim(text);
-  if (trimmed.empty()) return;
-  auto& l = last_spoken();
-  std::lock_guard<std::mutex> g(l.mutex);
-  l.text = std::string(trimmed);
-}
-
-std::string get_last_spoken_text() {
-  auto& l = last_spoken();
-  std::lock_guard<std::mutex> g(l.mutex);
-  return l.text;
-}
-
-void clear_last_spoken_text() {
-  auto& l = last_spoken();
-  std::lock_guard<std::mutex> g(l.mutex);
-  l.text.clear();
+  return speak_with_system_voice(speech, cleaned, rate, code);
 }
 
 fs::path resolve_piper_dir(const fs::path& resource_dir) {
@@ -241,7 +208,5 @@ void start_model_warm_up(const fs::path& piper_dir) {
     // Without the warm-up the first utterance only waits a little longer.
   }
 }
-
-void set_engine_time_limit(std::chrono::milliseconds limit) { g_engine_time_limit_ms.store(limit.count()); }
 
 }  // namespace lumora::tts

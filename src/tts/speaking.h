@@ -11,6 +11,7 @@
 
 #include "core/process.h"
 #include "core/result.h"
+#include "tts/speech_state.h"
 
 namespace lumora::tts {
 
@@ -42,22 +43,20 @@ ProcessSpec system_voice_process_spec(const std::string& cleaned, float rate, co
 // The engine program inside the speech engine folder.
 std::filesystem::path piper_executable(const std::filesystem::path& piper_dir);
 
+struct SpeakOptions {
+  // A hung engine would hold up the event loop: past this the run is ended and the system
+  // voice speaks.
+  std::chrono::milliseconds engine_time_limit{60'000};
+};
+
 // Cleans, remembers and speaks the text; returns once the WAV is made and something plays it.
 // An empty `piper_dir` means no engine. Fails with kNoSoundDeviceError when nothing can play
-// it (the speech flags are down by then).
-Status speak_aloud(const std::string& text, float rate, const std::optional<std::string>& lang,
-                   const std::filesystem::path& piper_dir);
+// it (the speech flags are down by then). `speech` must outlive the playback.
+Status speak_aloud(SpeechState& speech, const std::string& text, float rate, const std::optional<std::string>& lang,
+                   const std::filesystem::path& piper_dir, const SpeakOptions& options = {});
 
-void set_last_spoken_text(std::string_view text);
-std::string get_last_spoken_text();
-// Forgets it, as at a fresh start (for the test suites).
-void clear_last_spoken_text();
 
 std::filesystem::path resolve_piper_dir(const std::filesystem::path& resource_dir);
 void start_model_warm_up(const std::filesystem::path& piper_dir);
-
-// A hung engine would hold up the event loop: past this (60 s) the run is ended and the
-// system voice speaks. Changed only by tests.
-void set_engine_time_limit(std::chrono::milliseconds limit);
 
 }  // namespace lumora::tts

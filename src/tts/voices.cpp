@@ -1,7 +1,6 @@
 #include "tts/voices.h"
 
-#include <mutex>
-#include <set>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -73,16 +72,6 @@ constexpr std::uintmax_t kMiB = 1 << 20;
 DownloadCheck model_check(const VoicePackEntry& row) {
   const std::uintmax_t nominal = std::uintmax_t{row.size_mb} * kMiB;
   return {nominal / 2, nominal + nominal / 2, looks_like_onnx};
-}
-
-struct InProgress {
-  std::mutex mutex;
-  std::set<std::string> codes;
-};
-
-InProgress& init_voice_downloads() {
-  static auto* set = new InProgress();
-  return *set;
 }
 
 bool file_exists(const fs::path& p) {
@@ -178,39 +167,27 @@ Result<std::vector<VoicePack>> download_voice_pack(const fs::path& piper_dir, co
   return list_voice_packs(piper_dir);
 }
 
-void prepare_voice_in_background(const fs::path& piper_dir, std::string_view raw_code, bool seb_detected) {
+void prepare_voice_in_background(SpeechState& speech, const fs::path& piper_dir, std::string_view raw_code,
+                                 bool seb_detected) {
   const std::string code = unicode::to_lower(unicode::trim(raw_code));
   if (seb_detected || code.size() != 2 || code == "no" || code == "nb" || code == "nn") return;
   if (!is_voice_pack_code(code)) return;
   if (file_exists(voice_model_path(piper_dir, code))) return;
-  auto& set = init_voice_downloads();
-  {
-    std::lock_guard<std::mutex> l(set.mutex);
-    if (!set.codes.insert(code).second) return;
-  }
+  if (!speech.begin_voice_download(code)) return;
   try {
-    std::thread(run_voice_download, piper_dir, code).detach();
+    std::thread(run_voice_download, std::ref(speech), piper_dir, code).detach();
   } catch (const std::system_error&) {
-    std::lock_guard<std::mutex> l(set.mutex);
-    set.codes.erase(code);
+    speech.end_voice_download(code);
   }
 }
 
-void run_voice_download(const fs::path& piper_dir, const std::string& code) {
+void run_voice_download(SpeechState& speech, const fs::path& piper_dir, const std::string& code) {
   try {
     (void)download_voice_pack(piper_dir, code, false);
   } catch (...) {
     // A background download only ever leaves the voice missing.
   }
-  auto& set = init_voice_downloads();
-  std::lock_guard<std::mutex> l(set.mutex);
-  set.codes.erase(code);
-}
-
-bool voice_download_in_progress(std::string_view code) {
-  auto& set = init_voice_downloads();
-  std::lock_guard<std::mutex> l(set.mutex);
-  return set.codes.count(std::string(code)) > 0;
+  speech.end_voice_download(code);
 }
 
 std::string_view system_voice_for(std::string_view code) {

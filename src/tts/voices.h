@@ -11,6 +11,7 @@
 
 #include "core/records.h"
 #include "core/result.h"
+#include "tts/speech_state.h"
 
 namespace lumora::tts {
 
@@ -53,11 +54,12 @@ std::vector<VoicePack> list_voice_packs(const std::filesystem::path& piper_dir);
 // Fetches a pack's configuration and model (blocks for minutes at most); answers the new list.
 Result<std::vector<VoicePack>> download_voice_pack(const std::filesystem::path& piper_dir, const std::string& code,
                                                    bool seb_detected);
-// Starts a background download of a missing foreign voice; one per language at a time.
-void prepare_voice_in_background(const std::filesystem::path& piper_dir, std::string_view code, bool seb_detected);
+// Starts a background download of a missing foreign voice; one per language at a time, kept
+// in `speech`, which must outlive it.
+void prepare_voice_in_background(SpeechState& speech, const std::filesystem::path& piper_dir, std::string_view code,
+                                 bool seb_detected);
 // Body of that background thread; the code leaves the in-progress set at the end.
-void run_voice_download(const std::filesystem::path& piper_dir, const std::string& code);
-bool voice_download_in_progress(std::string_view code);
+void run_voice_download(SpeechState& speech, const std::filesystem::path& piper_dir, const std::string& code);
 
 // The espeak-ng voice for a language code; Norwegian Bokmål for anything unknown.
 std::string_view system_voice_for(std::string_view code);

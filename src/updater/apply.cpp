@@ -76,8 +76,8 @@ class SystemLauncher final : public InstallerLauncher {
 }  // namespace
 
 InstallerLauncher& system_installer_launcher() {
-  static auto* launcher = new SystemLauncher();
-  return *launcher;
+  static SystemLauncher launcher;
+  return launcher;
 }
 
 std::vector<std::string> installer_parameters(const std::optional<fs::path>& exe) {

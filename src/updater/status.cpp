@@ -20,8 +20,8 @@ struct StatusCell {
 };
 
 StatusCell& cell() {
-  static auto* c = new StatusCell();  // never destroyed: detached threads may still use it
-  return *c;
+  static StatusCell c;
+  return c;
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST(EventLoop, KeepsTickingWhileASlowSearchRunsAndAnswersComeInOrder) {
   initial.seed_db_path = lexicon;
   SharedState state(std::move(initial));
   BlockingPool& pool = *new BlockingPool();  // its detached workers outlive the test
-  Router router(app, state, pool);
+  SubsystemState& live = *new SubsystemState();
+  Router router(app, state, live, pool);
 
   LoopRun run;
   run.loop = g_main_loop_new(nullptr, FALSE);

@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 class LexiconBounds : public ::testing::Test {
  protected:
-  LexiconBounds() : state_(make_state()), router_(app_, state_, pool_) { main_ = app_.add_window("main"); }
+  LexiconBounds() : state_(make_state()), router_(app_, state_, live_, pool_) { main_ = app_.add_window("main"); }
 
   static AppState make_state() {
     AppState s;
@@ -75,6 +75,7 @@ class LexiconBounds : public ::testing::Test {
   fake::FakeApp app_;
   BlockingPool& pool_ = *new BlockingPool();  // its detached workers outlive the test
   SharedState state_;
+  SubsystemState& live_ = *new SubsystemState();  // as the pool
   Router router_;
   std::shared_ptr<fake::FakeWindow> main_;
 };

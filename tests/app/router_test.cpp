@@ -40,7 +40,7 @@ struct Reply {
 
 class RouterTest : public ::testing::Test {
  protected:
-  RouterTest() : state_(make_state()), router_(app_, state_, pool_) {
+  RouterTest() : state_(make_state()), router_(app_, state_, live_, pool_) {
     main_ = app_.add_window("main");
     popup_ = app_.add_window("caret-popup");
   }
@@ -92,6 +92,8 @@ class RouterTest : public ::testing::Test {
   // Workers are detached and wait forever, so the pool lives as long as the process.
   BlockingPool& pool_ = *new BlockingPool();
   SharedState state_;
+  // Detached work a command starts (a download, a playback) may outlive the test.
+  SubsystemState& live_ = *new SubsystemState();
   Router router_;
   std::shared_ptr<fake::FakeWindow> main_;
   std::shared_ptr<fake::FakeWindow> popup_;
@@ -412,7 +414,8 @@ TEST(RouterDeath, QuitAppEndsTheProcessWithZeroWithoutAnswering) {
         fake::FakeApp app;
         BlockingPool& pool = *new BlockingPool();
         SharedState state(AppState{});
-        Router router(app, state, pool);
+        SubsystemState live;
+        Router router(app, state, live, pool);
         Call c;
         c.name = "quit_app";
         c.args_json = R"({"any":"thing"})";

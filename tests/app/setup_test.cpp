@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Recorder {
+  SubsystemState live;
   std::vector<std::string> order;
   bool seb = false;
   std::optional<bool> dictation_seb, restore_seb;
@@ -39,17 +40,20 @@ struct Recorder {
     s.start_model_warm_up = [this](const fs::path&) { order.push_back("warm_up"); };
     s.exam_guard_pin = [this] { order.push_back("pin"); return std::string("4321"); };
     s.detect_safe_exam_browser = [this] { order.push_back("probe"); return seb; };
-    s.prepare_dictation_model = [this](const fs::path& d, bool f) {
+    s.prepare_dictation_model = [this](stt::DictationState&, const fs::path& d, bool f) {
       order.push_back("dictation");
       dictation_dir = d;
       dictation_seb = f;
     };
-    s.start_update_supervisor = [this](App&, const fs::path& d) { order.push_back("supervisor"); supervisor_dir = d; };
+    s.start_update_supervisor = [this](App&, SubsystemState&, const fs::path& d) {
+      order.push_back("supervisor");
+      supervisor_dir = d;
+    };
     s.restore_window_after_update = [this](const std::shared_ptr<Window>&, const fs::path&, bool f) {
       order.push_back("restore");
       restore_seb = f;
     };
-    s.build_tray = [this](App&) -> Status { order.push_back("tray"); return Err{"ingen tray"}; };
+    s.build_tray = [this](App&, SubsystemState&) -> Status { order.push_back("tray"); return Err{"ingen tray"}; };
     s.create_caret_popup_window = [this](App&) -> Status { order.push_back("popup"); return Err{"ingen popup"}; };
     return s;
   }
@@ -63,7 +67,7 @@ TEST(Setup, RunsEveryStepInOrderAndBuildsTheState) {
   app.add_window("main");
   Recorder rec;
   rec.seb = true;
-  SharedState& shared = setup_app(app, rec.steps());
+  SharedState& shared = setup_app(app, rec.live, rec.steps());
   EXPECT_EQ(rec.order, (std::vector<std::string>{"hook", "shortcut", "seed", "piper", "downloads", "warm_up", "pin", "probe",
                                                  "dictation", "supervisor", "restore", "tray", "popup"}));
   EXPECT_TRUE(fs::is_directory(root / "a/b/data"));  // created with its parents
@@ -86,7 +90,7 @@ TEST(Setup, WithoutFoldersOrMainWindowItStillCompletes) {
   fake::FakeApp app;  // no resource folder, no data folder, no windows
   Recorder rec;
   ::testing::internal::CaptureStderr();
-  SharedState& shared = setup_app(app, rec.steps());
+  SharedState& shared = setup_app(app, rec.live, rec.steps());
   const std::string told = ::testing::internal::GetCapturedStderr();
   // Neither the tray nor the popup window could be made: each is told once, with its reason.
   EXPECT_EQ(told,
@@ -110,7 +114,7 @@ TEST(Setup, ADataFolderThatCannotBeCreatedIsLeftAsIs) {
   fake::FakeApp app;
   app.data = root / "blocker" / "data";
   Recorder rec;
-  SharedState& shared = setup_app(app, rec.steps());
+  SharedState& shared = setup_app(app, rec.live, rec.steps());
   auto g = shared.lock();
   ASSERT_TRUE(g);
   EXPECT_EQ((*g)->app_data_dir, root / "blocker/data");

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/program.h"
-#include "app/tray.h"
 #include "app/windows.h"
 #include "platform/linux/host/gtk_host.h"
 
@@ -23,7 +22,7 @@ int main() {
   options.start = start_program;
   options.on_second_instance = show_main_window;
   options.on_close_request = hide_main_window_on_close;
-  options.extra_commands = [](App& app, Call& call) {
+  options.extra_commands = [](App&, Call& call) {
     auto args = nlohmann::json::parse(call.args_json, nullptr, false);
     if (call.name == "__report") {
       const std::string line = args.is_object() ? args.value("line", "") : "";
@@ -31,8 +30,6 @@ int main() {
       std::fflush(stdout);
     } else if (call.name == "__show") {
       if (call.window) (void)call.window->show();
-    } else if (call.name == "__tray") {
-      on_tray_menu_event(app, args.is_object() ? args.value("id", "") : "");
     } else {
       return false;
     }

@@ -115,8 +115,9 @@ std::string describe(const std::vector<MenuEntry>& entries) {
 
 TEST(Tray, MenuTooltipAndLiveTypingTexts) {
   desktop::toggle_live_typing(false);
+  SubsystemState live;
   TrayApp app;
-  ASSERT_TRUE(build_tray(app));
+  ASSERT_TRUE(build_tray(app, live));
   EXPECT_EQ(app.desc.id, "main-tray");
   EXPECT_TRUE(app.desc.menu_on_left_click);
   EXPECT_EQ(describe(app.desc.menu),
@@ -154,12 +155,13 @@ TEST(Tray, MenuEventsReachOnlyTheMainWindow) {
       {"open", {}},
       {"something_else", {}},
   };
+  SubsystemState live;
   for (const auto& [id, expected] : cases) {
     TrayApp app;
     auto main = app.add_window("main");
     auto popup = app.add_window("caret-popup");
     main->visible = false;
-    on_tray_menu_event(app, id);
+    on_tray_menu_event(app, live, id);
     EXPECT_EQ(main->events, expected) << id;
     EXPECT_TRUE(popup->events.empty()) << id;
     const bool shows = std::string(id) == "open" || std::string(id) == "settings";
@@ -171,8 +173,8 @@ TEST(Tray, MenuEventsReachOnlyTheMainWindow) {
   // Without a main window nothing is sent and nothing fails.
   TrayApp app;
   auto popup = app.add_window("caret-popup");
-  on_tray_menu_event(app, "speak_selection");
-  on_tray_menu_event(app, "settings");
+  on_tray_menu_event(app, live, "speak_selection");
+  on_tray_menu_event(app, live, "settings");
   EXPECT_TRUE(popup->events.empty());
 }
 

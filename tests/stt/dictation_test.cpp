@@ -29,7 +29,7 @@ class FakeRecorder : public Recorder {
   bool start(const fs::path& wav) override {
     std::lock_guard<std::mutex> l(mutex);
     target = wav;
-    started_with_flag = DICTATION_RECORDING.load();
+    started_with_flag = state != nullptr && state->recording();
     running = !no_device;
     return !no_device;
   }
@@ -46,6 +46,7 @@ class FakeRecorder : public Recorder {
   bool running = false;
   bool started_with_flag = false;
   bool no_device = false;  // no capture device could be opened
+  DictationState* state = nullptr;
 };
 
 std::string take_with_sound(std::size_t samples = 8000) {
@@ -74,20 +75,19 @@ class DictationTest : public ::testing::Test {
     fs::copy_file(fs::path(LUMORA_SPEECH_FIXTURES) / "whisper-cli", engine / "whisper-cli");
     recorder = std::make_shared<FakeRecorder>();
     recorder->take = take_with_sound();
+    recorder->state = &dictation;
     set_recorder(recorder);
     set_dictation_paster([this](const std::string& t) {
       std::lock_guard<std::mutex> l(paste_mutex);
       pasted.push_back(t);
     });
-    set_system_whisper_paths({});
-    set_model_wait(40, std::chrono::milliseconds(500));
-    DICTATION_RECORDING.store(false);
+    options.system_whisper_paths = {};
   }
   void TearDown() override {
     set_recorder(nullptr);
     set_dictation_paster(nullptr);
     // No download of this test may outlive its folder.
-    tts::testing::wait_until([] { return !DICTATION_MODEL_DOWNLOADING.load(); }, std::chrono::seconds(30));
+    tts::testing::wait_until([this] { return !dictation.model_downloading(); }, std::chrono::seconds(30));
   }
   void have_model() {
     fs::create_directories(data / "stt");
@@ -104,6 +104,8 @@ class DictationTest : public ::testing::Test {
   TempDir dir;
   fs::path root, data, engine;
   std::deque<ScopedEnv> env;
+  DictationState dictation;
+  DictationOptions options;
   std::shared_ptr<FakeRecorder> recorder;
   std::mutex paste_mutex;
   std::vector<std::string> pasted;
@@ -112,7 +114,7 @@ class DictationTest : public ::testing::Test {
 TEST_F(DictationTest, TurnsTheRecordingIntoPastedText) {
   have_model();
   say("hei komma hvordan går det spørsmålstegn\n");
-  const DictationStartResult started = begin_dictation(data, false);
+  const DictationStartResult started = begin_dictation(dictation, data, false);
   EXPECT_TRUE(started.recording);
   EXPECT_TRUE(started.model_ready);
   EXPECT_FALSE(started.installing_first_time);
@@ -121,10 +123,10 @@ TEST_F(DictationTest, TurnsTheRecordingIntoPastedText) {
   EXPECT_EQ(recorder->target, recording_path());
   EXPECT_EQ(recording_path().parent_path(), paths::private_temp_dir().value());
 
-  auto text = stop_dictation(std::string(" ENG"), snapshot());
+  auto text = stop_dictation(dictation, std::string(" ENG"), snapshot(), options);
   ASSERT_TRUE(text.ok()) << text.error();
   EXPECT_EQ(text.value(), "hei, hvordan går det?");
-  EXPECT_FALSE(DICTATION_RECORDING.load());
+  EXPECT_FALSE(dictation.recording());
   EXPECT_EQ(pasted, std::vector<std::string>{"hei, hvordan går det? "});
   EXPECT_EQ(tts::testing::read_text(root / "whisper.log"),
             "arg=-m\narg=" + model_path(data).string() + "\narg=-l\narg=en\narg=-nt\narg=-np\narg=-f\narg=" +
@@ -136,11 +138,11 @@ TEST_F(DictationTest, TurnsTheRecordingIntoPastedText) {
 TEST_F(DictationTest, WithoutAMicrophoneNothingSaysItListens) {
   have_model();
   recorder->no_device = true;
-  const DictationStartResult started = begin_dictation(data, false);
+  const DictationStartResult started = begin_dictation(dictation, data, false);
   EXPECT_FALSE(started.recording);
   EXPECT_TRUE(started.model_ready);
   EXPECT_EQ(started.message, kNoMicrophoneMessage);
-  EXPECT_FALSE(DICTATION_RECORDING.load());  // the update supervisor may go on
+  EXPECT_FALSE(dictation.recording());  // the update supervisor may go on
 }
 
 TEST_F(DictationTest, OnlyThisProcesssOwnLoudRecordingIsTranscribed) {
@@ -165,14 +167,15 @@ TEST_F(DictationTest, OnlyThisProcesssOwnLoudRecordingIsTranscribed) {
   };
   for (const Case& c : cases) {
     recorder->take = take_with_sound();
+    recorder->state = &dictation;
     set_recorder(recorder);
-    (void)begin_dictation(data, false);
+    (void)begin_dictation(dictation, data, false);
     c.arrange();
     if (std::string(c.what) == "file replaced after the take") {
       ASSERT_TRUE(recorder->finish());
       std::ofstream(recording_path(), std::ios::binary) << take_with_sound(9000);
     }
-    auto r = stop_dictation(std::nullopt, snapshot());
+    auto r = stop_dictation(dictation, std::nullopt, snapshot(), options);
     ASSERT_FALSE(r.ok()) << c.what;
     EXPECT_EQ(r.error(), kNoSoundMessage) << c.what;
     EXPECT_FALSE(fs::exists(recording_path())) << c.what;
@@ -186,46 +189,47 @@ TEST_F(DictationTest, TriesTheRecognisersInOrderUntilOneHearsSomething) {
   tts::testing::write_script(engine / "whisper-cli.exe", "exit 1\n");
   // The data folder's recogniser hears what the others did not.
   tts::testing::write_script(data / "stt" / "whisper-cli", "echo 'fra datamappen'\n");
-  (void)begin_dictation(data, false);
-  auto r = stop_dictation(std::nullopt, snapshot());
+  (void)begin_dictation(dictation, data, false);
+  auto r = stop_dictation(dictation, std::nullopt, snapshot(), options);
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r.value(), "fra datamappen");
 
   fs::remove(data / "stt" / "whisper-cli");
-  (void)begin_dictation(data, false);
-  EXPECT_EQ(stop_dictation(std::nullopt, snapshot()).error(), kNothingHeardMessage);
+  (void)begin_dictation(dictation, data, false);
+  EXPECT_EQ(stop_dictation(dictation, std::nullopt, snapshot(), options).error(), kNothingHeardMessage);
   // The system places come last.
   const fs::path system_copy = root / "usr-bin-whisper-cli";
   tts::testing::write_script(system_copy, "echo 'fra systemet'\n");
-  set_system_whisper_paths({root / "missing", system_copy});
-  (void)begin_dictation(data, false);
-  EXPECT_EQ(stop_dictation(std::nullopt, snapshot()).value(), "fra systemet");
+  options.system_whisper_paths = {root / "missing", system_copy};
+  (void)begin_dictation(dictation, data, false);
+  EXPECT_EQ(stop_dictation(dictation, std::nullopt, snapshot(), options).value(), "fra systemet");
 }
 
 TEST_F(DictationTest, UnderTheExamBrowserNoModelIsFetchedAndThePupilIsToldWhy) {
   ScopedEnv url("LUMORA_DICTATION_MODEL_URL", "https://127.0.0.1:9/model.bin");
-  set_model_wait(2, std::chrono::milliseconds(10));
-  const DictationStartResult started = begin_dictation(data, true);
+  options.model_wait_tries = 2;
+  options.model_wait_step = std::chrono::milliseconds(10);
+  const DictationStartResult started = begin_dictation(dictation, data, true);
   EXPECT_FALSE(started.recording);
   EXPECT_FALSE(started.model_ready);
   EXPECT_FALSE(started.installing_first_time);
   EXPECT_EQ(started.message, kModelUnavailableMessage);
-  EXPECT_FALSE(DICTATION_RECORDING.load());
-  EXPECT_FALSE(DICTATION_MODEL_DOWNLOADING.load());
+  EXPECT_FALSE(dictation.recording());
+  EXPECT_FALSE(dictation.model_downloading());
   EXPECT_FALSE(fs::exists(recording_path()));
 }
 
 TEST_F(DictationTest, AModelThatCouldNotBeFetchedIsNamedNotTheMicrophone) {
   // A closed port: the download fails at once, the recording is silent.
   ScopedEnv url("LUMORA_DICTATION_MODEL_URL", "https://127.0.0.1:9/model.bin");
-  set_model_wait(40, std::chrono::milliseconds(25));
+  options.model_wait_step = std::chrono::milliseconds(25);
   recorder->take = std::string(8000, '\0');
-  const DictationStartResult started = begin_dictation(data, false);
+  const DictationStartResult started = begin_dictation(dictation, data, false);
   EXPECT_TRUE(started.recording);
   EXPECT_EQ(started.message, kInstallingMessage);
   say("hei\n");
-  EXPECT_EQ(stop_dictation(std::nullopt, snapshot()).error(), kModelMissingMessage);
-  EXPECT_FALSE(DICTATION_RECORDING.load());
+  EXPECT_EQ(stop_dictation(dictation, std::nullopt, snapshot(), options).error(), kModelMissingMessage);
+  EXPECT_FALSE(dictation.recording());
   EXPECT_FALSE(fs::exists(recording_path()));
 }
 
@@ -260,12 +264,12 @@ lumora::test::HttpsSite* ModelDownloadTest::site_ = nullptr;
 
 TEST_F(ModelDownloadTest, TheFirstStartFetchesTheModelAndTheStopWaitsForIt) {
   publish("lmgg" + std::string(2 << 20, 'q'));
-  const DictationStartResult started = begin_dictation(data, false);
+  const DictationStartResult started = begin_dictation(dictation, data, false);
   EXPECT_FALSE(started.model_ready);
   EXPECT_TRUE(started.installing_first_time);
   EXPECT_EQ(started.message, kInstallingMessage);
   say("det virker punktum\n");
-  auto r = stop_dictation(std::nullopt, snapshot());
+  auto r = stop_dictation(dictation, std::nullopt, snapshot(), options);
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r.value(), "det virker.");
   EXPECT_EQ(fs::file_size(model_path(data)), 4u + (2u << 20));
@@ -275,8 +279,8 @@ TEST_F(ModelDownloadTest, TheFirstStartFetchesTheModelAndTheStopWaitsForIt) {
 TEST_F(ModelDownloadTest, AWrongFileIsNeverInstalled) {
   for (const std::string& bytes : {std::string("<html>") + std::string(2 << 20, ' '), std::string("lmgg tiny")}) {
     publish(bytes);
-    prepare_dictation_model(data, false);
-    ASSERT_TRUE(tts::testing::wait_until([] { return !DICTATION_MODEL_DOWNLOADING.load(); }));
+    prepare_dictation_model(dictation, data, false);
+    ASSERT_TRUE(tts::testing::wait_until([this] { return !dictation.model_downloading(); }));
     EXPECT_TRUE(stt_files().empty()) << bytes.substr(0, 9);
   }
 }
@@ -284,14 +288,14 @@ TEST_F(ModelDownloadTest, AWrongFileIsNeverInstalled) {
 TEST_F(ModelDownloadTest, TwoQuickStartsShareOneDownload) {
   lumora::test::SilentHost host;
   ScopedEnv url("LUMORA_DICTATION_MODEL_URL", host.base() + "/model.bin");
-  EXPECT_TRUE(begin_dictation(data, false).installing_first_time);
-  EXPECT_TRUE(begin_dictation(data, false).installing_first_time);
+  EXPECT_TRUE(begin_dictation(dictation, data, false).installing_first_time);
+  EXPECT_TRUE(begin_dictation(dictation, data, false).installing_first_time);
   EXPECT_TRUE(host.connection(5000));
   EXPECT_FALSE(host.connection(300));
   host.hang_up();
-  ASSERT_TRUE(tts::testing::wait_until([] { return !DICTATION_MODEL_DOWNLOADING.load(); }));
+  ASSERT_TRUE(tts::testing::wait_until([this] { return !dictation.model_downloading(); }));
   EXPECT_TRUE(stt_files().empty());
-  DICTATION_RECORDING.store(false);
+  dictation.set_recording(false);
 }
 
 }  // namespace

@@ -67,13 +67,15 @@ TEST(DictationRoad, StartRecordStopTextPasted) {
   std::ofstream(model_path(state.app_data_dir)) << "lmgg model";
   fs::create_directories(state.piper_dir);
   fs::copy_file(fs::path(LUMORA_SPEECH_FIXTURES) / "whisper-cli", state.piper_dir / "whisper-cli");
-  set_system_whisper_paths({});
+  DictationState dictation;
+  DictationOptions options;
+  options.system_whisper_paths = {};
 
-  const DictationStartResult started = begin_dictation(state.app_data_dir, false);
+  const DictationStartResult started = begin_dictation(dictation, state.app_data_dir, false);
   ASSERT_TRUE(started.recording);
   EXPECT_TRUE(started.model_ready);
   std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(said.size() / 32) + 300));
-  auto text = stop_dictation(std::nullopt, state);
+  auto text = stop_dictation(dictation, std::nullopt, state, options);
   ASSERT_TRUE(text.ok()) << text.error();
   EXPECT_EQ(text.value(), "hei, hvordan går det?");
 

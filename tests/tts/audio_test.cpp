@@ -12,7 +12,7 @@
 
 #include "core/process.h"
 #include "support.h"
-#include "tts/flags.h"
+#include "tts/speech_state.h"
 #include "tts/playback.h"
 #include "tts/speaking.h"
 #include "tts/wav.h"
@@ -135,15 +135,15 @@ TEST_F(SdlDevice, SpeechPausesResumesAndEndsThroughThePlaybackLoop) {
   linux_audio::install_sdl_wave_device();
   std::atomic<bool> sounding{false};
   sdl_wave_device()->set_first_sample_observer([&] { sounding = true; });
-  ASSERT_TRUE(speak_aloud("Dette er en setning som leses opp med en pause.", 1.0f, std::nullopt, fs::path()).ok());
+  ASSERT_TRUE(speak_aloud(speech_state(), "Dette er en setning som leses opp med en pause.", 1.0f, std::nullopt, fs::path()).ok());
   ASSERT_TRUE(wait_until([&] { return sounding.load(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(toggle_pause_now());
+  EXPECT_TRUE(toggle_pause_now(speech_state()));
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  EXPECT_TRUE(SPEECH_ACTIVE.load());
-  EXPECT_FALSE(toggle_pause_now());
-  ASSERT_TRUE(wait_until([] { return !SPEECH_ACTIVE.load(); }, std::chrono::seconds(20)));
-  EXPECT_FALSE(SPEECH_PAUSED.load());
+  EXPECT_TRUE(speech_state().read().active);
+  EXPECT_FALSE(toggle_pause_now(speech_state()));
+  ASSERT_TRUE(wait_until([] { return !speech_state().read().active; }, std::chrono::seconds(20)));
+  EXPECT_FALSE(speech_state().read().paused);
   EXPECT_GE(longest_silence(read_file(disk_file()).value()), kRate * 8 / 10);
   sdl_wave_device()->set_first_sample_observer(nullptr);
 }
@@ -152,13 +152,13 @@ TEST_F(SdlDevice, StopSilencesAtOnce) {
   linux_audio::install_sdl_wave_device();
   std::atomic<bool> sounding{false};
   sdl_wave_device()->set_first_sample_observer([&] { sounding = true; });
-  ASSERT_TRUE(speak_aloud("Denne lange teksten blir avbrutt lenge før den er ferdig lest. "
+  ASSERT_TRUE(speak_aloud(speech_state(), "Denne lange teksten blir avbrutt lenge før den er ferdig lest. "
                           "Den fortsetter med flere setninger, slik at det tar mange sekunder å lese alt sammen.",
                           1.0f, std::nullopt, fs::path()).ok());
   ASSERT_TRUE(wait_until([&] { return sounding.load(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  ASSERT_TRUE(stop_speech_now().ok());
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  ASSERT_TRUE(stop_speech_now(speech_state()).ok());
+  EXPECT_FALSE(speech_state().read().active);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const std::size_t after_stop = disk_size();
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -181,10 +181,10 @@ TEST_F(SdlDevice, ADeviceThatCannotOpenIsTheSpeakingError) {
   ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
   // The disk driver cannot open its output: SDL has no device to give.
   ScopedEnv out("SDL_DISKAUDIOFILE", (sandbox.root() / "no such folder" / "disk.raw").string());
-  auto r = speak_aloud("Ingen kan høre dette.", 1.0f, std::nullopt, fs::path());
+  auto r = speak_aloud(speech_state(), "Ingen kan høre dette.", 1.0f, std::nullopt, fs::path());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), kNoSoundDeviceError);
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_FALSE(speech_state().read().active);
   EXPECT_EQ(device().status(), std::nullopt);  // nothing left open
 }
 
@@ -192,11 +192,11 @@ TEST_F(SdlDevice, ADeviceLostWhilePlayingEndsTheSpeech) {
   linux_audio::install_sdl_wave_device();
   // Writes to /dev/full fail: SDL takes the device as gone and stops calling back.
   ScopedEnv out("SDL_DISKAUDIOFILE", "/dev/full");
-  ASSERT_TRUE(speak_aloud("Denne teksten er lang nok til å spille i mange sekunder, om noen kunne høre den. "
+  ASSERT_TRUE(speak_aloud(speech_state(), "Denne teksten er lang nok til å spille i mange sekunder, om noen kunne høre den. "
                           "Den fortsetter med flere setninger, slik at det tar lang tid å lese alt sammen.",
                           1.0f, std::nullopt, fs::path()).ok());
   // Ends long before the text would have: the speaking status does not stay.
-  EXPECT_TRUE(wait_until([] { return !SPEECH_ACTIVE.load(); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(wait_until([] { return !speech_state().read().active; }, std::chrono::seconds(5)));
   EXPECT_EQ(device().status(), std::nullopt);
 }
 

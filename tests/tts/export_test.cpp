@@ -121,7 +121,7 @@ TEST(WriteStereoWav, RefusesWhatIsNotAWav) {
 class ExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clear_last_spoken_text();
+    speech_state().forget_spoken();
     home = box.root() / "home";
     downloads = home / "Downloads";
     fs::create_directories(downloads);
@@ -137,7 +137,7 @@ class ExportTest : public ::testing::Test {
     ::unsetenv("FAKE_FFMPEG_MODE");
     ASSERT_TRUE(speech_temp_dir().ok());
   }
-  void TearDown() override { clear_last_spoken_text(); }
+  void TearDown() override { speech_state().forget_spoken(); }
 
   // A last utterance as speaking leaves it.
   void leave_last_utterance(const std::string& data) { put(box.speech_dir() / kLastWavName, wav(1, 22050, data)); }
@@ -158,9 +158,9 @@ TEST_F(ExportTest, ReusesTheLastUtteranceWithAQuarterSecondLeadIn) {
   // Asked for the text last read aloud, or for nothing in particular.
   for (const char* asked : {"et ord", "  "}) {
     SCOPED_TRACE(asked);
-    set_last_spoken_text("et ord");
+    speech_state().remember_spoken("et ord");
     leave_last_utterance(std::string(400, '\x01'));
-    auto saved = export_speech(asked, 1.0f, std::nullopt, box.root() / "no-engine");
+    auto saved = export_speech(speech_state(), asked, 1.0f, std::nullopt, box.root() / "no-engine");
     ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_TRUE(saved.value().starts_with("Lumora-Opplesning-")) << saved.value();
     EXPECT_TRUE(saved.value().ends_with(".m4a")) << saved.value();
@@ -177,9 +177,9 @@ TEST_F(ExportTest, ReusesTheLastUtteranceWithAQuarterSecondLeadIn) {
 TEST_F(ExportTest, TheTextAskedForIsSavedEvenAfterSomethingElseWasReadAloud) {
   const fs::path engine = make_engine(box.root());
   env.emplace_back("FAKE_PIPER_LOG", (box.root() / "piper.log").string());
-  set_last_spoken_text("Hei på deg");
+  speech_state().remember_spoken("Hei på deg");
   leave_last_utterance(std::string(400, '\x01'));
-  auto saved = export_speech("noe helt annet", 1.0f, std::nullopt, engine);
+  auto saved = export_speech(speech_state(), "noe helt annet", 1.0f, std::nullopt, engine);
   ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_NE(read_text(box.root() / "piper.log.stdin").find("helt annet"), std::string::npos);
   // Made afresh, so with the longer lead-in of a new run.
@@ -191,11 +191,11 @@ TEST_F(ExportTest, TheTextAskedForIsSavedEvenAfterSomethingElseWasReadAloud) {
 // What speaking uses without an engine voice is what saving uses: the system voice, also
 // after a stop has deleted the last utterance's audio.
 TEST_F(ExportTest, SavesWithTheSystemVoiceWhenNoEngineVoiceIsInstalled) {
-  set_last_spoken_text("Hei på deg");
+  speech_state().remember_spoken("Hei på deg");
   for (const char* asked : {"", "Dette er en prøve"}) {
     SCOPED_TRACE(asked);
     fs::remove(box.speech_dir() / kLastWavName);
-    auto saved = export_speech(asked, 1.0f, std::string("no"), box.root() / "no-engine");
+    auto saved = export_speech(speech_state(), asked, 1.0f, std::string("no"), box.root() / "no-engine");
     ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_TRUE(saved.value().ends_with(".m4a")) << saved.value();
     const std::string input = read_text(box.root() / "ffmpeg.log.input");
@@ -209,8 +209,8 @@ TEST_F(ExportTest, SynthesisesTheLastSpokenTextWhenNoUtteranceIsLeft) {
   const fs::path engine = make_engine(box.root());
   env.emplace_back("FAKE_PIPER_LOG", (box.root() / "piper.log").string());
   leave_last_utterance(std::string(150, '\x01'));  // 200 bytes or less is not reused
-  set_last_spoken_text("Hei på deg");
-  auto saved = export_speech(" ", 1.0f, std::string(" NB "), engine);
+  speech_state().remember_spoken("Hei på deg");
+  auto saved = export_speech(speech_state(), " ", 1.0f, std::string(" NB "), engine);
   ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_TRUE(saved.value().ends_with(".m4a"));
   EXPECT_NE(read_text(box.root() / "piper.log.stdin").find("Hei"), std::string::npos);
@@ -226,7 +226,7 @@ TEST_F(ExportTest, SynthesisesTheLastSpokenTextWhenNoUtteranceIsLeft) {
 TEST_F(ExportTest, TheTextArgumentIsSpokenWhenNothingWasReadYet) {
   const fs::path engine = make_engine(box.root());
   env.emplace_back("FAKE_PIPER_LOG", (box.root() / "piper.log").string());
-  auto saved = export_speech("  Dette er en prøve  ", 1.0f, std::nullopt, engine);
+  auto saved = export_speech(speech_state(), "  Dette er en prøve  ", 1.0f, std::nullopt, engine);
   ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_NE(read_text(box.root() / "piper.log.stdin").find("prøve"), std::string::npos);
 }
@@ -235,14 +235,14 @@ TEST_F(ExportTest, KeepsTheWavWhenTheCompressionFails) {
   struct Case {
     const char* mode;  // nullptr: no ffmpeg at all
   };
-  set_last_spoken_text("ord");
+  speech_state().remember_spoken("ord");
   for (const Case c : {Case{"fail"}, Case{"tiny"}, Case{nullptr}}) {
     leave_last_utterance(std::string(400, '\x01'));
     if (c.mode) ::setenv("FAKE_FFMPEG_MODE", c.mode, 1);
     else fs::remove(bin / "ffmpeg");
     const std::string path = c.mode ? std::getenv("PATH") : bin.string() + ":/nonexistent";
     ScopedEnv p("PATH", path);
-    auto saved = export_speech("ord", 1.0f, std::nullopt, box.root() / "no-engine");
+    auto saved = export_speech(speech_state(), "ord", 1.0f, std::nullopt, box.root() / "no-engine");
     ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_TRUE(saved.value().ends_with(".wav")) << saved.value();
     EXPECT_EQ(read_u16_le(read_text(downloads / saved.value()), 22), 2u);
@@ -254,21 +254,21 @@ TEST_F(ExportTest, KeepsTheWavWhenTheCompressionFails) {
 }
 
 TEST_F(ExportTest, FailsWithTheSystemsTexts) {
-  EXPECT_EQ(export_speech(" \t\n", 1.0f, std::nullopt, box.root()).error(), kNothingToSave);
+  EXPECT_EQ(export_speech(speech_state(), " \t\n", 1.0f, std::nullopt, box.root()).error(), kNothingToSave);
   const fs::path engine = make_engine(box.root());
   {
     // Nothing to reuse, and neither voice can speak: no engine or one that writes nothing, and
     // no system voice on the PATH.
     ScopedEnv path("PATH", bin.string() + ":/nonexistent");
-    EXPECT_EQ(export_speech("ord", 1.0f, std::nullopt, box.root() / "no-engine").error(), kCannotMakeAudio);
+    EXPECT_EQ(export_speech(speech_state(), "ord", 1.0f, std::nullopt, box.root() / "no-engine").error(), kCannotMakeAudio);
     ScopedEnv mode("FAKE_PIPER_MODE", "silent");
-    EXPECT_EQ(export_speech("ord", 1.0f, std::nullopt, engine).error(), kCannotMakeAudio);
+    EXPECT_EQ(export_speech(speech_state(), "ord", 1.0f, std::nullopt, engine).error(), kCannotMakeAudio);
   }
   // No download folder: it is not created.
   fs::remove_all(downloads);
-  set_last_spoken_text("ord");
+  speech_state().remember_spoken("ord");
   leave_last_utterance(std::string(400, '\x01'));
-  EXPECT_EQ(export_speech("ord", 1.0f, std::nullopt, engine).error(), kCannotMakeAudio);
+  EXPECT_EQ(export_speech(speech_state(), "ord", 1.0f, std::nullopt, engine).error(), kCannotMakeAudio);
   EXPECT_FALSE(fs::exists(downloads));
   EXPECT_TRUE(temp_leftovers().empty());
 }
@@ -279,9 +279,9 @@ TEST_F(ExportTest, GoesToTheDesktopsDownloadFolderEvenWithQuotesInItsName) {
   put(box.root() / "config" / "user-dirs.dirs",
              "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Skrivebord\"\n"
              "XDG_DOWNLOAD_DIR=\"$HOME/Nedlastinger til Ola's \u2019mappe\u2019\"\n");
-  set_last_spoken_text("ord");
+  speech_state().remember_spoken("ord");
   leave_last_utterance(std::string(400, '\x01'));
-  auto saved = export_speech("ord", 1.0f, std::nullopt, box.root());
+  auto saved = export_speech(speech_state(), "ord", 1.0f, std::nullopt, box.root());
   ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_TRUE(fs::exists(norwegian / saved.value()));
   EXPECT_NE(read_text(box.root() / "ffmpeg.log").find("arg=" + (norwegian / saved.value()).string()),
@@ -296,7 +296,7 @@ TEST_F(ExportTest, RealFfmpegWritesTwoChannelAac) {
   ProcessSpec speak;
   speak.argv = {"espeak-ng", "-v", "nb", "-w", (box.speech_dir() / kLastWavName).string(), "Hei, dette er en prøve."};
   ASSERT_TRUE(system_process_runner().run(speak).ok());
-  auto saved = export_speech("Hei, dette er en prøve.", 1.0f, std::nullopt, box.root());
+  auto saved = export_speech(speech_state(), "Hei, dette er en prøve.", 1.0f, std::nullopt, box.root());
   ASSERT_TRUE(saved.ok()) << saved.error();
   ASSERT_TRUE(saved.value().ends_with(".m4a")) << saved.value();
   ProcessSpec probe;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "support.h"
-#include "tts/flags.h"
+#include "tts/speech_state.h"
 #include "tts/wave_device.h"
 #include "tts/wav.h"
 
@@ -46,9 +46,9 @@ class Playback : public ::testing::Test {
 
 TEST_F(Playback, PlaysToTheEndThenDeletesTheFileAndClearsTheFlags) {
   device->plays_for = 2;
-  const std::uint64_t g = begin_utterance();
+  const std::uint64_t g = speech_state().begin_utterance();
   const fs::path file = utterance_file(g);
-  run_speech_playback(file, g);
+  run_speech_playback(speech_state(), file, g);
   const std::vector<std::string> expected = {
       "close",
       "open " + file.string(),
@@ -60,81 +60,81 @@ TEST_F(Playback, PlaysToTheEndThenDeletesTheFileAndClearsTheFlags) {
   };
   EXPECT_EQ(device->commands(), expected);
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
-  EXPECT_FALSE(SPEECH_PAUSED.load());
+  EXPECT_FALSE(speech_state().read().active);
+  EXPECT_FALSE(speech_state().read().paused);
 }
 
 TEST_F(Playback, PauseTwiceAnswersTrueThenFalseAndPlayingGoesOn) {
   device->plays_for = 1000;
-  const std::uint64_t g = begin_utterance();
-  start_playback_thread(utterance_file(g), g);
+  const std::uint64_t g = speech_state().begin_utterance();
+  start_playback_thread(speech_state(), utterance_file(g), g);
   ASSERT_TRUE(wait_until([&] { return count(device->commands(), "play") == 1; }));
 
-  EXPECT_TRUE(toggle_pause_now());
-  EXPECT_TRUE(SPEECH_PAUSED.load());
+  EXPECT_TRUE(toggle_pause_now(speech_state()));
+  EXPECT_TRUE(speech_state().read().paused);
   // The loop sees the flag and sends the pause once more; no mode query while paused.
   ASSERT_TRUE(wait_until([&] { return count(device->commands(), "pause") == 2; }));
   const std::size_t polls = count(device->commands(), "status");
   std::this_thread::sleep_for(kPlaybackPoll * 4);
   EXPECT_EQ(count(device->commands(), "status"), polls);
 
-  EXPECT_FALSE(toggle_pause_now());
+  EXPECT_FALSE(toggle_pause_now(speech_state()));
   ASSERT_TRUE(wait_until([&] { return count(device->commands(), "resume") == 2; }));
   ASSERT_TRUE(wait_until([&] { return count(device->commands(), "status") > polls; }));
-  EXPECT_TRUE(SPEECH_ACTIVE.load());
+  EXPECT_TRUE(speech_state().read().active);
   EXPECT_EQ(count(device->commands(), "close"), 1u);  // only the one before opening
 }
 
 TEST_F(Playback, StopEndsPlaybackClearsFlagsAndDeletesEveryTemporaryFile) {
   device->plays_for = 1000;
-  const std::uint64_t g = begin_utterance();
+  const std::uint64_t g = speech_state().begin_utterance();
   const fs::path file = utterance_file(g);
   std::ofstream(dir / "lumora_tts_3.wav") << "x";
   std::ofstream(dir / kLastWavName) << "x";
-  start_playback_thread(file, g);
+  start_playback_thread(speech_state(), file, g);
   ASSERT_TRUE(wait_until([&] { return count(device->commands(), "play") == 1; }));
-  SPEECH_PAUSED.store(true);
+  ASSERT_TRUE(speech_state().toggle_paused());
 
-  ASSERT_TRUE(stop_speech_now().ok());
-  EXPECT_EQ(SPEECH_GENERATION.load(), g + 1);
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
-  EXPECT_FALSE(SPEECH_PAUSED.load());
+  ASSERT_TRUE(stop_speech_now(speech_state()).ok());
+  EXPECT_EQ(speech_state().read().generation, g + 1);
+  EXPECT_FALSE(speech_state().read().active);
+  EXPECT_FALSE(speech_state().read().paused);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(fs::exists(rotating_wav_path(dir, static_cast<unsigned>(i))));
   EXPECT_FALSE(fs::exists(dir / kLastWavName));
   const auto cmds = device->commands();
   EXPECT_EQ(count(cmds, "stop"), 1u);
 
   // The thread notices within a poll and leaves the flags of whatever comes next alone.
-  SPEECH_ACTIVE.store(true);
+  (void)speech_state().mark_pending();
   std::this_thread::sleep_for(kPlaybackPoll * 3);
-  EXPECT_TRUE(SPEECH_ACTIVE.load());
+  EXPECT_TRUE(speech_state().read().active);
   EXPECT_EQ(device->commands().size(), cmds.size());  // it sent nothing to a device it no longer owns
 }
 
 TEST_F(Playback, StopAndPauseWithNothingPlaying) {
-  const std::uint64_t before = SPEECH_GENERATION.load();
-  ASSERT_TRUE(stop_speech_now().ok());
-  EXPECT_EQ(SPEECH_GENERATION.load(), before + 1);
+  const std::uint64_t before = speech_state().read().generation;
+  ASSERT_TRUE(stop_speech_now(speech_state()).ok());
+  EXPECT_EQ(speech_state().read().generation, before + 1);
 
-  EXPECT_TRUE(toggle_pause_now());
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
-  EXPECT_TRUE(SPEECH_PAUSED.load());
+  EXPECT_TRUE(toggle_pause_now(speech_state()));
+  EXPECT_FALSE(speech_state().read().active);
+  EXPECT_TRUE(speech_state().read().paused);
   EXPECT_EQ(device->commands().back(), "pause");
-  ASSERT_TRUE(stop_speech_now().ok());
-  EXPECT_FALSE(SPEECH_PAUSED.load());
+  ASSERT_TRUE(stop_speech_now(speech_state()).ok());
+  EXPECT_FALSE(speech_state().read().paused);
 }
 
 TEST_F(Playback, ASecondUtteranceReplacesTheFirstWithoutTouchingItsDeviceOrFlags) {
   device->plays_for = 1000;
-  const std::uint64_t first = begin_utterance();
+  const std::uint64_t first = speech_state().begin_utterance();
   const fs::path first_file = utterance_file(first);
-  start_playback_thread(first_file, first);
+  start_playback_thread(speech_state(), first_file, first);
   ASSERT_TRUE(wait_until([&] { return device->opened().size() == 1; }));
 
-  const std::uint64_t second = begin_utterance();
+  const std::uint64_t second = speech_state().begin_utterance();
   silence_device();
   const fs::path second_file = utterance_file(second);
-  start_playback_thread(second_file, second);
+  start_playback_thread(speech_state(), second_file, second);
   ASSERT_TRUE(wait_until([&] { return device->opened().size() == 2; }));
   ASSERT_TRUE(wait_until([&] { return !fs::exists(first_file); }));
 
@@ -147,7 +147,7 @@ TEST_F(Playback, ASecondUtteranceReplacesTheFirstWithoutTouchingItsDeviceOrFlags
     EXPECT_NE(*it, "close");
     EXPECT_NE(*it, "stop");
   }
-  EXPECT_TRUE(SPEECH_ACTIVE.load());
+  EXPECT_TRUE(speech_state().read().active);
   EXPECT_TRUE(fs::exists(second_file));
 }
 
@@ -159,12 +159,12 @@ TEST_F(Playback, RefusedDeviceFallsBackToTheSystemPlayers) {
   write_script(bin.path() / "aplay", "echo \"aplay $*\" >> '" + log.string() + "'\n");
   ScopedEnv path("PATH", bin.path().string());
 
-  const std::uint64_t g = begin_utterance();
+  const std::uint64_t g = speech_state().begin_utterance();
   const fs::path file = utterance_file(g);
-  run_speech_playback(file, g);
+  run_speech_playback(speech_state(), file, g);
   EXPECT_EQ(read_text(log), "paplay " + file.string() + "\naplay -q " + file.string() + "\n");
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_FALSE(speech_state().read().active);
 }
 
 // Starting an utterance answers whether anything plays it: the speaking command turns a false
@@ -194,14 +194,14 @@ TEST_F(Playback, StartingAnswersWhetherAnythingPlaysTheFile) {
     write_script(bin.path() / "aplay", c.aplay);
     ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
 
-    const std::uint64_t g = begin_utterance();
+    const std::uint64_t g = speech_state().begin_utterance();
     const fs::path file = utterance_file(g);
-    EXPECT_EQ(start_playback_thread(file, g), c.played);
-    EXPECT_EQ(SPEECH_ACTIVE.load(), c.still_playing);
+    EXPECT_EQ(start_playback_thread(speech_state(), file, g), c.played);
+    EXPECT_EQ(speech_state().read().active, c.still_playing);
     if (!c.played) {
       EXPECT_FALSE(fs::exists(file));
     }
-    ASSERT_TRUE(stop_speech_now().ok());
+    ASSERT_TRUE(stop_speech_now(speech_state()).ok());
     ASSERT_TRUE(wait_until([&] { return !fs::exists(file); }));
   }
 }
@@ -214,14 +214,14 @@ TEST_F(Playback, AStopDuringThePlayersCountsAsPlayed) {
   write_script(bin.path() / "paplay", "sleep 0.2\nexit 1\n");
   write_script(bin.path() / "aplay", "exit 1\n");
   ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
-  const std::uint64_t g = begin_utterance();
+  const std::uint64_t g = speech_state().begin_utterance();
   std::thread stopper([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    (void)stop_speech_now();
+    (void)stop_speech_now(speech_state());
   });
-  EXPECT_TRUE(start_playback_thread(utterance_file(g), g));
+  EXPECT_TRUE(start_playback_thread(speech_state(), utterance_file(g), g));
   stopper.join();
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_FALSE(speech_state().read().active);
 }
 
 TEST_F(Playback, StopEndsASystemPlayer) {
@@ -230,14 +230,14 @@ TEST_F(Playback, StopEndsASystemPlayer) {
   write_script(bin.path() / "paplay", "exec sleep 30\n");
   ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
 
-  const std::uint64_t g = begin_utterance();
+  const std::uint64_t g = speech_state().begin_utterance();
   const auto started = std::chrono::steady_clock::now();
-  std::thread t([&] { run_speech_playback(utterance_file(g), g); });
+  std::thread t([&] { run_speech_playback(speech_state(), utterance_file(g), g); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ASSERT_TRUE(stop_speech_now().ok());
+  ASSERT_TRUE(stop_speech_now(speech_state()).ok());
   t.join();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_FALSE(speech_state().read().active);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "platform/fake/fake_host.h"
 #include "support.h"
 #include "tts/commands.h"
-#include "tts/flags.h"
+#include "tts/speech_state.h"
 #include "tts/piper_phonetics.h"
 #include "tts/playback.h"
 #include "tts/selection.h"
@@ -46,7 +46,7 @@ class Speaking : public ::testing::Test {
   }
 
   bool piper_ran() { return fs::exists(log); }
-  void wait_idle() { ASSERT_TRUE(wait_until([] { return !SPEECH_ACTIVE.load(); })); }
+  void wait_idle() { ASSERT_TRUE(wait_until([] { return !speech_state().read().active; })); }
 
   Sandbox sandbox;
   std::shared_ptr<RecordingDevice> device;
@@ -57,23 +57,23 @@ class Speaking : public ::testing::Test {
 TEST_F(Speaking, NothingToSayStartsNothing) {
   ScopedEnv l("FAKE_PIPER_LOG", log.string());
   for (const char* text : {"", "  \n\t\n", "https://example.no/side"}) {
-    SPEECH_PAUSED.store(true);
-    const std::uint64_t before = SPEECH_GENERATION.load();
-    ASSERT_TRUE(speak_aloud(text, 1.0f, std::nullopt, engine).ok());
-    EXPECT_EQ(SPEECH_GENERATION.load(), before);
-    EXPECT_FALSE(SPEECH_ACTIVE.load());
-    EXPECT_FALSE(SPEECH_PAUSED.load());
+    ASSERT_TRUE(speech_state().toggle_paused());
+    const std::uint64_t before = speech_state().read().generation;
+    ASSERT_TRUE(speak_aloud(speech_state(), text, 1.0f, std::nullopt, engine).ok());
+    EXPECT_EQ(speech_state().read().generation, before);
+    EXPECT_FALSE(speech_state().read().active);
+    EXPECT_FALSE(speech_state().read().paused);
   }
   EXPECT_FALSE(piper_ran());
   EXPECT_TRUE(device->commands().empty());
-  EXPECT_EQ(get_last_spoken_text(), "");
+  EXPECT_EQ(speech_state().last_spoken(), "");
 }
 
 TEST_F(Speaking, RunsTheEngineWithItsCommandLineEnvironmentAndFolder) {
   ScopedEnv l("FAKE_PIPER_LOG", log.string());
   const std::string text = "hva er det med  bokmål?\nEn ny linje";
-  ASSERT_TRUE(speak_aloud(text, 0.95f, std::string(" NB "), engine).ok());
-  const std::uint64_t g = SPEECH_GENERATION.load();
+  ASSERT_TRUE(speak_aloud(speech_state(), text, 0.95f, std::string(" NB "), engine).ok());
+  const std::uint64_t g = speech_state().read().generation;
   const fs::path out = sandbox.speech_dir() / ("lumora_tts_" + std::to_string(g % 4) + ".wav");
   const fs::path bin = engine / "piper";
   const std::vector<std::string> expected = {
@@ -90,7 +90,7 @@ TEST_F(Speaking, RunsTheEngineWithItsCommandLineEnvironmentAndFolder) {
   };
   EXPECT_EQ(lines(read_text(log)), expected);
   EXPECT_EQ(read_text(log.string() + ".stdin"), "Va er de me bukmål? En ny linje.\n");
-  EXPECT_EQ(get_last_spoken_text(), "hva er det med bokmål? En ny linje.");
+  EXPECT_EQ(speech_state().last_spoken(), "hva er det med bokmål? En ny linje.");
 
   // The padded output went to the device and was kept for the export.
   ASSERT_TRUE(wait_until([&] { return device->opened().size() == 1; }));
@@ -118,7 +118,8 @@ TEST_F(Speaking, FallsBackToTheSystemVoiceWhenTheEngineCannotSpeak) {
       {"voice model missing", "", true, false},
       {"engine missing", "", false, true},
   };
-  set_engine_time_limit(std::chrono::milliseconds(500));
+  SpeakOptions options;
+  options.engine_time_limit = std::chrono::milliseconds(500);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path e = make_engine(sandbox.root() / c.name, !c.remove_model);
@@ -126,7 +127,7 @@ TEST_F(Speaking, FallsBackToTheSystemVoiceWhenTheEngineCannotSpeak) {
     ScopedEnv mode("FAKE_PIPER_MODE", c.mode);
     const std::size_t before = device->opened().size();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(speak_aloud("Dette leses av systemstemmen.", 1.0f, std::nullopt, e).ok());
+    ASSERT_TRUE(speak_aloud(speech_state(), "Dette leses av systemstemmen.", 1.0f, std::nullopt, e, options).ok());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     ASSERT_TRUE(wait_until([&] { return device->opened().size() == before + 1; }));
     const auto info = read_wav_info(device->opened_bytes().back());
@@ -134,12 +135,11 @@ TEST_F(Speaking, FallsBackToTheSystemVoiceWhenTheEngineCannotSpeak) {
     EXPECT_EQ(info->sample_rate, 22050u);
     wait_idle();
   }
-  set_engine_time_limit(std::chrono::seconds(60));
 }
 
 // The system voice's real audio: a proper WAV of the right length and loudness.
 TEST_F(Speaking, SystemVoiceWritesAudibleNorwegianSpeech) {
-  ASSERT_TRUE(speak_aloud("God morgen. Klokka er åtte, og vi skal lese en tekst sammen.", 1.0f,
+  ASSERT_TRUE(speak_aloud(speech_state(), "God morgen. Klokka er åtte, og vi skal lese en tekst sammen.", 1.0f,
                           std::nullopt, fs::path()).ok());
   ASSERT_TRUE(wait_until([&] { return device->opened().size() == 1; }));
   const std::string wav = device->opened_bytes()[0];
@@ -175,9 +175,9 @@ TEST_F(Speaking, TheSystemVoiceGetsTheTextOnStandardInputNeverAsAnOption) {
                "printf '%s\\n' \"$@\" > '" + args.string() + "'\ncat > '" + args.string() +
                    ".stdin'\nexec /usr/bin/espeak-ng \"$@\" < '" + args.string() + ".stdin'\n");
   ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
-  ASSERT_TRUE(speak_aloud("--help -w /tmp/x a / b", 2.0f, std::string("en"), fs::path()).ok());
+  ASSERT_TRUE(speak_aloud(speech_state(), "--help -w /tmp/x a / b", 2.0f, std::string("en"), fs::path()).ok());
   const auto argv = lines(read_text(args));
-  const std::uint64_t g = SPEECH_GENERATION.load();
+  const std::uint64_t g = speech_state().read().generation;
   const std::vector<std::string> expected = {
       "-v", "en-us", "-s", "450", "-b", "1", "-w",
       (sandbox.speech_dir() / ("lumora_tts_" + std::to_string(g % 4) + ".wav")).string(), "--stdin"};
@@ -189,11 +189,11 @@ TEST_F(Speaking, TheSystemVoiceGetsTheTextOnStandardInputNeverAsAnOption) {
 TEST_F(Speaking, ASystemVoiceThatCannotStartIsTheError) {
   TempDir empty;
   ScopedEnv path("PATH", empty.path().string());
-  auto r = speak_aloud("Hei.", 1.0f, std::nullopt, fs::path());
+  auto r = speak_aloud(speech_state(), "Hei.", 1.0f, std::nullopt, fs::path());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().rfind("Kunne ikke starte systemstemmen espeak-ng: ", 0), 0u) << r.error();
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
-  EXPECT_EQ(get_last_spoken_text(), "Hei.");
+  EXPECT_FALSE(speech_state().read().active);
+  EXPECT_EQ(speech_state().last_spoken(), "Hei.");
 }
 
 // Stand-in players that fail at once, as paplay and aplay do with no sound server and no card.
@@ -220,32 +220,32 @@ TEST_F(Speaking, NoSoundDeviceIsTheErrorWithTheFlagsDown) {
   for (const Case c : {Case{"neural engine", true}, Case{"system voice", false}}) {
     SCOPED_TRACE(c.name);
     const std::size_t opens = device->commands().size();
-    auto r = speak_aloud("Dette kan ingen høre.", 1.0f, std::nullopt, c.engine ? engine : fs::path());
+    auto r = speak_aloud(speech_state(), "Dette kan ingen høre.", 1.0f, std::nullopt, c.engine ? engine : fs::path());
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), kNoSoundDeviceError);
-    EXPECT_FALSE(SPEECH_ACTIVE.load());
-    EXPECT_FALSE(SPEECH_PAUSED.load());
+    EXPECT_FALSE(speech_state().read().active);
+    EXPECT_FALSE(speech_state().read().paused);
     // One try at the device: the system voice would need the same device.
     const auto cmds = device->commands();
     EXPECT_EQ(std::count_if(cmds.begin() + static_cast<long>(opens), cmds.end(),
                             [](const std::string& s) { return s.rfind("open ", 0) == 0; }),
               1);
-    EXPECT_FALSE(fs::exists(rotating_wav_path(sandbox.speech_dir(), SPEECH_GENERATION.load())));
+    EXPECT_FALSE(fs::exists(rotating_wav_path(sandbox.speech_dir(), speech_state().read().generation)));
   }
   // The text is still kept for the export, which needs no device.
-  EXPECT_EQ(get_last_spoken_text(), "Dette kan ingen høre.");
+  EXPECT_EQ(speech_state().last_spoken(), "Dette kan ingen høre.");
 }
 
 TEST_F(Speaking, AnUtteranceOvertakenDuringSynthesisIsDeletedUnplayed) {
   ScopedEnv delay("FAKE_PIPER_DELAY", "0.4");
-  std::thread first([&] { ASSERT_TRUE(speak_aloud("Den første setningen.", 1.0f, std::nullopt, engine).ok()); });
-  ASSERT_TRUE(wait_until([] { return SPEECH_ACTIVE.load(); }));
-  const std::uint64_t g = SPEECH_GENERATION.load();
-  ASSERT_TRUE(stop_speech_now().ok());
+  std::thread first([&] { ASSERT_TRUE(speak_aloud(speech_state(), "Den første setningen.", 1.0f, std::nullopt, engine).ok()); });
+  ASSERT_TRUE(wait_until([] { return speech_state().read().active; }));
+  const std::uint64_t g = speech_state().read().generation;
+  ASSERT_TRUE(stop_speech_now(speech_state()).ok());
   first.join();
   EXPECT_TRUE(device->opened().empty());
   EXPECT_FALSE(fs::exists(rotating_wav_path(sandbox.speech_dir(), g)));
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_FALSE(speech_state().read().active);
 }
 
 TEST_F(Speaking, SpeakTextAnswersTheLockErrorWhenTheStateIsBroken) {
@@ -255,7 +255,7 @@ TEST_F(Speaking, SpeakTextAnswersTheLockErrorWhenTheStateIsBroken) {
     throw 1;
   } catch (int) {
   }
-  auto r = speak_text(state, "Hei", std::nullopt, std::nullopt);
+  auto r = speak_text(state, speech_state(), "Hei", std::nullopt, std::nullopt);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "Kunne ikke låse tilstand");
 }
@@ -267,7 +267,7 @@ class SpeakSelection : public Speaking {
   Result<std::string> speak() {
     AppState snapshot;
     snapshot.piper_dir = engine;
-    return speak_selected_text(app, nullptr, 1.0f, std::nullopt, snapshot);
+    return speak_selected_text(app, speech_state(), nullptr, 1.0f, std::nullopt, snapshot);
   }
 };
 
@@ -276,7 +276,7 @@ TEST_F(SpeakSelection, SpeaksTheCleanedSelection) {
   auto r = speak();
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r.value(), "Les dette. høyt.");
-  EXPECT_FALSE(SPEAK_SELECTION_BUSY.load());
+  EXPECT_FALSE(speech_state().read().capturing_selection);
   ASSERT_TRUE(wait_until([&] { return device->opened().size() == 1; }));
   wait_idle();
 }
@@ -286,14 +286,14 @@ TEST_F(SpeakSelection, NothingSelectedFailedCaptureAndABusyCapture) {
   auto empty = speak();
   ASSERT_TRUE(empty.ok());
   EXPECT_EQ(empty.value(), "");
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
+  EXPECT_FALSE(speech_state().read().active);
 
   set_selection_capture([]() -> Result<std::string> { throw std::runtime_error("tastaturet svarte ikke"); });
   auto failed = speak();
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error(), "Feil ved henting av markert tekst: tastaturet svarte ikke");
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
-  EXPECT_FALSE(SPEAK_SELECTION_BUSY.load());
+  EXPECT_FALSE(speech_state().read().active);
+  EXPECT_FALSE(speech_state().read().capturing_selection);
 
   set_selection_capture(nullptr);
   auto missing = speak();
@@ -307,18 +307,18 @@ TEST_F(SpeakSelection, NothingSelectedFailedCaptureAndABusyCapture) {
     auto unheard = speak();
     ASSERT_FALSE(unheard.ok());
     EXPECT_EQ(unheard.error(), kNoSoundDeviceError);
-    EXPECT_FALSE(SPEECH_ACTIVE.load());
+    EXPECT_FALSE(speech_state().read().active);
   }
   device->refuse_open = false;
 
-  SPEAK_SELECTION_BUSY.store(true);
-  SPEECH_PAUSED.store(true);
+  ASSERT_TRUE(speech_state().begin_selection_capture());
+  ASSERT_TRUE(speech_state().toggle_paused());
   auto busy = speak();
   ASSERT_TRUE(busy.ok());
   EXPECT_EQ(busy.value(), "");
-  EXPECT_TRUE(SPEECH_PAUSED.load());
-  EXPECT_FALSE(SPEECH_ACTIVE.load());
-  EXPECT_TRUE(SPEAK_SELECTION_BUSY.load());
+  EXPECT_TRUE(speech_state().read().paused);
+  EXPECT_FALSE(speech_state().read().active);
+  EXPECT_TRUE(speech_state().read().capturing_selection);
 }
 
 }  // namespace

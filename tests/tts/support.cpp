@@ -7,7 +7,7 @@
 #include <iterator>
 #include <thread>
 
-#include "tts/flags.h"
+#include "tts/speech_state.h"
 #include "tts/playback.h"
 #include "tts/wav.h"
 
@@ -24,14 +24,19 @@ Sandbox::Sandbox() {
   // A foreign language spoken here starts a voice download: never off this machine.
   ::setenv("LUMORA_VOICE_DOWNLOAD_BASE_URL", "https://127.0.0.1:9/voices", 1);
   ::setenv("LUMORA_DICTATION_MODEL_URL", "https://127.0.0.1:9/ggml-model-q5_0.bin", 1);
-  SPEECH_ACTIVE.store(false);
-  SPEECH_PAUSED.store(false);
-  SPEAK_SELECTION_BUSY.store(false);
+  speech_state().stop();
+  speech_state().end_selection_capture();
+}
+
+SpeechState& speech_state() {
+  // One for the whole suite: a playback thread may still reach it after its test ended.
+  static SpeechState state;
+  return state;
 }
 
 Sandbox::~Sandbox() {
   // Ends whatever still plays, so no playback thread outlives the folder.
-  (void)stop_speech_now();
+  (void)stop_speech_now(speech_state());
   std::this_thread::sleep_for(kPlaybackPoll * 2);
   set_wave_device(nullptr);
 }

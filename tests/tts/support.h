@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "tts/speech_state.h"
 #include "tts/wave_device.h"
 #include "fixtures/temp_dir.h"
 
 namespace lumora::tts::testing {
 
 using ::lumora::testing::TempDir;
+
+// The speech flags the suites speak with.
+SpeechState& speech_state();
 
 // Points the per-user folders (private temp, data) into a temp folder and resets the speech
 // flags, so every test starts alike.

@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScopedEnv;
 using testing::TempDir;
+using testing::speech_state;
 
 TEST(VoicePackTable, RowsFollowTheNamingRules) {
   struct Row {
@@ -221,23 +222,24 @@ TEST_F(VoiceDownloadTest, AFailedDownloadKeepsTheVoiceThatWorks) {
 TEST_F(VoiceDownloadTest, PrepareStartsOneBackgroundDownloadPerLanguage) {
   lumora::test::SilentHost host;
   ScopedEnv base("LUMORA_VOICE_DOWNLOAD_BASE_URL", host.base());
-  for (const char* ignored : {"nb", "no", "nn", "so", "eng", "", "  "}) prepare_foreign_voice(engine, ignored, false);
-  prepare_foreign_voice(engine, " EN ", true);  // the exam browser blocks it
+  for (const char* ignored : {"nb", "no", "nn", "so", "eng", "", "  "})
+    prepare_foreign_voice(speech_state(), engine, ignored, false);
+  prepare_foreign_voice(speech_state(), engine, " EN ", true);  // the exam browser blocks it
   EXPECT_FALSE(host.connection(300));
 
-  prepare_foreign_voice(engine, " EN ", false);
+  prepare_foreign_voice(speech_state(), engine, " EN ", false);
   ASSERT_TRUE(host.connection(5000));
-  EXPECT_TRUE(voice_download_in_progress("en"));
-  prepare_foreign_voice(engine, "en", false);
+  EXPECT_TRUE(speech_state().voice_downloading("en"));
+  prepare_foreign_voice(speech_state(), engine, "en", false);
   EXPECT_FALSE(host.connection(300));
 
   host.hang_up();  // the download fails and leaves the set
-  ASSERT_TRUE(testing::wait_until([] { return !voice_download_in_progress("en"); }));
+  ASSERT_TRUE(testing::wait_until([] { return !speech_state().voice_downloading("en"); }));
   EXPECT_FALSE(fs::exists(installed_model()));
-  prepare_foreign_voice(engine, "en", false);
+  prepare_foreign_voice(speech_state(), engine, "en", false);
   EXPECT_TRUE(host.connection(5000));
   host.hang_up();
-  ASSERT_TRUE(testing::wait_until([] { return !voice_download_in_progress("en"); }));
+  ASSERT_TRUE(testing::wait_until([] { return !speech_state().voice_downloading("en"); }));
 }
 
 TEST(DownloadChecks, RecogniseTheFormats) {

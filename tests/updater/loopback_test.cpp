@@ -263,7 +263,8 @@ TEST_F(LoopbackTest, ApplyCommandEndsTheProcessAfterTheStart) {
         st.app_data_dir = data.path();
         SharedState shared(st);
         BlockingPool pool;
-        Router router(app, shared, pool);
+        SubsystemState live;
+        Router router(app, shared, live, pool);
         Call call;
         call.name = "apply_staged_update_now";
         call.args_json = "{}";

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   SetupSteps steps = default_setup_steps();
   SharedState state(build_app_state(app, steps));
   BlockingPool pool;
-  Router router(app, state, pool);
+  SubsystemState live;  // the process ends with exit_now, so no destructor races a worker
+  Router router(app, state, live, pool);
 
   std::mutex m;
   std::condition_variable cv;

@@ -94,6 +94,7 @@ bool SdlRecorder::finish() {
 }
 
 void install_sdl_recorder() {
+  // SDL's audio is one per process; left open at exit, so no recording meets it closed.
   static auto* recorder = new std::shared_ptr<SdlRecorder>(std::make_shared<SdlRecorder>());
   stt::set_recorder(*recorder);
 }

@@ -215,7 +215,7 @@ void SdlWaveDevice::set_first_sample_observer(std::function<void()> observer) {
 }
 
 std::shared_ptr<SdlWaveDevice> sdl_wave_device() {
-  // Never destroyed: playback threads may still use it while the process exits.
+  // SDL's audio is one per process; left open at exit, so no playback thread meets it closed.
   static auto* device = new std::shared_ptr<SdlWaveDevice>(std::make_shared<SdlWaveDevice>());
   return *device;
 }
