@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 
 #include "db/commands.h"
 #include "db/pii.h"
 #include "core/json_writer.h"
+#include "fixtures/shared_cases.h"
 
 namespace lumora::db {
 namespace {
 
 // The cases the page's scrubber is held to as well: one rule set for both.
 TEST(ScrubPii, ReplacesTokensByTheirFirstMatchingRule) {
-  std::ifstream in(LUMORA_SHARED_CASES "/personal_data_cases.json");
-  ASSERT_TRUE(in) << "cannot read the shared personal-data cases";
-  const auto cases = nlohmann::json::parse(in, nullptr, false);
-  ASSERT_TRUE(cases.is_array() && !cases.empty());
-  for (const auto& c : cases) {
+  for (const auto& c : testing::read_shared_cases("personal_data_cases.json")) {
     const std::string text = c.at("text");
     SCOPED_TRACE(text + " (" + c.at("why").get<std::string>() + ")");
     const PiiScrubResult r = scrub_pii(text);

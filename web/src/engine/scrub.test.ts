@@ -1,6 +1,6 @@
 // @vitest-environment node
-import { readFileSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
+import { readSharedCases } from '../test/sharedCases';
 import { scrubPersonalData } from './scrub';
 
 interface ScrubCase {
@@ -13,13 +13,9 @@ interface ScrubCase {
 }
 
 // The cases the native scrubber is held to as well: one rule set for both.
-const cases = JSON.parse(
-  readFileSync(new URL('../../../tests/shared/personal_data_cases.json', import.meta.url), 'utf8'),
-) as ScrubCase[];
+const cases = readSharedCases<ScrubCase>('personal_data_cases.json');
 
 describe('scrubPersonalData', () => {
-  it('has the shared cases', () => expect(cases.length).toBeGreaterThan(0));
-
   it.each(cases.map((c) => [JSON.stringify(c.text), c] as const))('%s', (_, c) => {
     expect(scrubPersonalData(c.text), c.why).toEqual({
       sanitizedText: c.sanitized,
