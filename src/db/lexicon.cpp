@@ -145,6 +145,14 @@ bool Statement::bind_text(int index, std::string_view text) {
   return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 bool Statement::bind_null(int index) { return sqlite3_bind_null(stmt_, index) == SQLITE_OK; }
+bool Statement::bind_text(const char* name, std::string_view text) {
+  const int index = sqlite3_bind_parameter_index(stmt_, name);
+  return index > 0 && bind_text(index, text);
+}
+bool Statement::bind_null(const char* name) {
+  const int index = sqlite3_bind_parameter_index(stmt_, name);
+  return index > 0 && bind_null(index);
+}
 bool Statement::bind_int64(int index, std::int64_t value) {
   return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
 }

@@ -106,6 +106,10 @@ class Statement {
   // Binding (index from 1); false on failure.
   bool bind_text(int index, std::string_view text);
   bool bind_null(int index);
+  // Binding by the statement's own parameter name (":word"); false also for a name the
+  // statement does not have.
+  bool bind_text(const char* name, std::string_view text);
+  bool bind_null(const char* name);
   bool bind_int64(int index, std::int64_t value);
   // Clears bindings-in-progress state so the statement can run again.
   void reset();

@@ -3,48 +3,21 @@
 #include "db/commands.h"
 #include "db/pii.h"
 #include "core/json_writer.h"
+#include "fixtures/shared_cases.h"
 
 namespace lumora::db {
 namespace {
 
-struct ScrubCase {
-  const char* text;
-  const char* sanitized;
-  std::uint64_t fnr, email, phone;
-};
-
+// The cases the page's scrubber is held to as well: one rule set for both.
 TEST(ScrubPii, ReplacesTokensByTheirFirstMatchingRule) {
-  const ScrubCase cases[] = {
-      {"Ring meg på 98765432.", "Ring meg på [TELEFON SLADDET]", 0, 0, 1},
-      {"skriv til ola@skole.no, takk", "skriv til [E-POST SLADDET] takk", 0, 1, 0},
-      {"ola@skole uten punktum", "ola@skole uten punktum", 0, 0, 0},
-      {"fnr:01020312345", "[FØDSELSNUMMER SLADDET]", 1, 0, 0},
-      {"01020312345", "[FØDSELSNUMMER SLADDET]", 1, 0, 0},
-      {"abc12345678901", "[FØDSELSNUMMER SLADDET]", 1, 0, 0},
-      {"987 65 432", "987 65 432", 0, 0, 0},
-      {"01.02.2003", "01.02.2003", 0, 0, 0},
-      {"1234+5678", "[TELEFON SLADDET]", 0, 0, 1},
-      {"+4798765432", "+4798765432", 0, 0, 0},
-      {"(98765432)", "[TELEFON SLADDET]", 0, 0, 1},
-      {"a12345678", "a12345678", 0, 0, 0},
-      // E-mail wins over the 11-digit rule.
-      {"01020312345@x.no", "[E-POST SLADDET]", 0, 1, 0},
-      // Only ASCII digits count: eleven Arabic-Indic digits stay.
-      {"\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661",
-       "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661", 0, 0, 0},
-      {"  hei \t\n  du\u00a0der ", "hei du der", 0, 0, 0},
-      {"", "", 0, 0, 0},
-      {" \t\n", "", 0, 0, 0},
-      {"!!! ...", "!!! ...", 0, 0, 0},
-      {"98765432 98765432 a@b.c", "[TELEFON SLADDET] [TELEFON SLADDET] [E-POST SLADDET]", 0, 1, 2},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const PiiScrubResult r = scrub_pii(c.text);
-    EXPECT_EQ(r.sanitized_text, c.sanitized);
-    EXPECT_EQ(r.redacted_fnr_count, c.fnr);
-    EXPECT_EQ(r.redacted_email_count, c.email);
-    EXPECT_EQ(r.redacted_phone_count, c.phone);
+  for (const auto& c : testing::read_shared_cases("personal_data_cases.json")) {
+    const std::string text = c.at("text");
+    SCOPED_TRACE(text + " (" + c.at("why").get<std::string>() + ")");
+    const PiiScrubResult r = scrub_pii(text);
+    EXPECT_EQ(r.sanitized_text, c.at("sanitized").get<std::string>());
+    EXPECT_EQ(r.redacted_fnr_count, c.at("fnr").get<std::uint64_t>());
+    EXPECT_EQ(r.redacted_email_count, c.at("email").get<std::uint64_t>());
+    EXPECT_EQ(r.redacted_phone_count, c.at("phone").get<std::uint64_t>());
     EXPECT_TRUE(r.gdpr_compliant);
   }
 }

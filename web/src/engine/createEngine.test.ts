@@ -109,6 +109,16 @@ describe('predictLocal', () => {
     expect(e.predictLocal('dna', 'all').map((h) => [h.word, h.matchReason])).toEqual([['DNA', 'Lydlikhet']]);
   });
 
+  it('hears a short key in a query key only when the two differ by at most two letters', () => {
+    const e = createEngine({
+      lexicon: [entry('sjå', { phonetic_key: 'SJO', frequency_rank: 1 }), entry('sjokolade', { phonetic_key: 'SJOKOLADE', frequency_rank: 900 })],
+      bilingual: [],
+    });
+    expect(e.predictLocal('sjokolade', 'all').map((h) => [h.word, h.matchReason])).toEqual([['sjokolade', 'Eksakt']]);
+    expect(e.predictLocal('skjokolade', 'all').map((h) => [h.word, h.matchReason])).toEqual([['sjokolade', 'Lydlikhet']]);
+    expect(e.predictLocal('sjøre', 'all').map((h) => [h.word, h.matchReason])).toEqual([['sjå', 'Lydlikhet']]);
+  });
+
   it('finds a prefix through the normalised form and skips words too far in length or spelling', () => {
     const e = createEngine({ lexicon: [entry('kjærlighet', { phonetic_key: 'XJERLIGHET' }), entry('kjøkkenbenk', { phonetic_key: 'XJOKENBENK' })], bilingual: [] });
     expect(e.predictLocal('kjaer', 'all').map((h) => [h.word, h.matchReason])).toEqual([['kjærlighet', 'Prefiks']]);

@@ -87,6 +87,15 @@ export function parallelReferences(word: string, language: string): CrossRef[] {
   return refs.slice(0, CROSS_REF_LIMIT);
 }
 
+/**
+ * One sound key begins with the other, and the longer has at most two letters more: a short
+ * key such as "SJO" ("sjå") would otherwise sound like every long query that starts so.
+ */
+function soundsAlike(entryKey: string, queryKey: string): boolean {
+  const prefix = entryKey.startsWith(queryKey) || queryKey.startsWith(entryKey);
+  return prefix && Math.abs(entryKey.length - queryKey.length) <= 2;
+}
+
 function passesFilter(language: string, filter: string): boolean {
   return filter === 'all' || language === filter;
 }
@@ -155,7 +164,7 @@ export function createEngine(data: EngineData): Engine {
       } else if (w.startsWith(q) || e.norm_word.startsWith(q)) {
         label = 'Prefiks';
         penalty = 0.4;
-      } else if (keys.some((k) => key.startsWith(k) || k.startsWith(key))) {
+      } else if (keys.some((k) => soundsAlike(key, k))) {
         label = 'Lydlikhet';
         penalty = 0.7;
       } else {
