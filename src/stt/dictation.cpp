@@ -11,11 +11,12 @@
 #include "core/process.h"
 #include "core/settings.h"
 #include "core/unicode.h"
+#include "core/wav.h"
+#include "net/download.h"
 #include "stt/commands.h"
+#include "stt/model_format.h"
 #include "stt/paste.h"
 #include "stt/recorder.h"
-#include "tts/download.h"
-#include "tts/wav.h"
 
 namespace lumora::stt {
 
@@ -209,8 +210,8 @@ std::string transcript_text(std::string_view stdout_bytes) {
 
 bool recording_has_sound(std::string_view wav) {
   if (wav.size() < kMinRecordingBytes) return false;
-  for (std::size_t i = tts::kWavHeaderSize; i + 1 < wav.size(); i += 2) {
-    const int sample = static_cast<std::int16_t>(tts::read_u16_le(wav, i));
+  for (std::size_t i = kWavHeaderSize; i + 1 < wav.size(); i += 2) {
+    const int sample = static_cast<std::int16_t>(read_u16_le(wav, i));
     if (sample >= kLoudSample || sample <= -kLoudSample) return true;
   }
   return false;
@@ -241,7 +242,7 @@ bool ensure_dictation_model(const fs::path& model, bool seb_detected) {
 void download_dictation_model(const fs::path& model) {
   try {
     const std::string url(unicode::trim(settings::get_or(kModelUrlSetting, kModelUrlDefault)));
-    (void)tts::download_checked(url, model, kModelDownloadTime, {kMinModelBytes, kMaxModelBytes, tts::looks_like_ggml});
+    (void)net::download_checked(url, model, kModelDownloadTime, {kMinModelBytes, kMaxModelBytes, looks_like_ggml});
   } catch (...) {
     // The model stays missing; the next start tries again.
   }
@@ -304,7 +305,7 @@ Result<std::string> finish_dictation(const fs::path& app_data_dir, const fs::pat
     return Err{kModelMissingMessage};
   }
   const bool usable = !wav.empty() && is_our_recording(wav) && [&] {
-    auto bytes = tts::read_file(wav);
+    auto bytes = read_file(wav);
     return bytes && recording_has_sound(*bytes);
   }();
   if (!usable) {

@@ -10,15 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "core/files.h"
 #include "core/paths.h"
 #include "core/process.h"
 #include "core/unicode.h"
+#include "core/wav.h"
 #include "tts/cleaner.h"
 #include "tts/flags.h"
 #include "tts/piper_phonetics.h"
 #include "tts/playback.h"
 #include "tts/voices.h"
-#include "tts/wav.h"
 
 namespace lumora::tts {
 
@@ -43,11 +44,6 @@ struct LastSpoken {
 LastSpoken& last_spoken() {
   static auto* l = new LastSpoken();
   return *l;
-}
-
-bool file_exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec);
 }
 
 // Rate of a JSON number that is not finite cannot arrive, but a NaN would poison every formula.

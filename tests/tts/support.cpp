@@ -7,9 +7,10 @@
 #include <iterator>
 #include <thread>
 
+#include "core/files.h"
+#include "core/wav.h"
 #include "tts/flags.h"
 #include "tts/playback.h"
-#include "tts/wav.h"
 
 namespace lumora::tts::testing {
 
