@@ -37,9 +37,8 @@ std::atomic<long long> g_model_wait_step_ms{500};
 
 struct SystemPaths {
   std::mutex mutex;
-  std::vector<fs::path> paths = {"/Applications/Lumora.app/Contents/Resources/resources/piper/whisper-cli",
-                                 "/opt/homebrew/bin/whisper-cli", "/usr/local/bin/whisper-cli",
-                                 "/usr/bin/whisper-cli"};
+  // Where a whisper-cli built from source or installed as a package lands.
+  std::vector<fs::path> paths = {"/usr/local/bin/whisper-cli", "/usr/bin/whisper-cli"};
 };
 
 SystemPaths& system_paths() {
@@ -218,8 +217,8 @@ bool recording_has_sound(std::string_view wav) {
 }
 
 std::vector<fs::path> whisper_candidates(const fs::path& piper_dir, const fs::path& app_data_dir) {
-  std::vector<fs::path> out = {piper_dir / "whisper-cli.exe", piper_dir / "whisper-cli",
-                               piper_dir / "piper" / "whisper-cli", app_data_dir / "stt" / "whisper-cli"};
+  std::vector<fs::path> out = {piper_dir / "whisper-cli", piper_dir / "piper" / "whisper-cli",
+                               app_data_dir / "stt" / "whisper-cli"};
   auto& sys = system_paths();
   std::lock_guard<std::mutex> l(sys.mutex);
   out.insert(out.end(), sys.paths.begin(), sys.paths.end());
