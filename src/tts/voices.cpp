@@ -160,8 +160,8 @@ Result<std::vector<VoicePack>> download_voice_pack(const fs::path& piper_dir, co
   fresh_config += ".new";
   std::error_code ec;
   std::string why;
-  switch (net::download_checked(model_url + ".json", fresh_config, kConfigTime, {2, kMaxConfigBytes, looks_like_voice_config},
-                           &why)) {
+  switch (net::download_checked(model_url + ".json", fresh_config, kConfigTime,
+                                {2, kMaxConfigBytes, looks_like_voice_config}, &why)) {
     case net::DownloadOutcome::kCannotStart: return Err{kStartFailed + why};
     case net::DownloadOutcome::kFailed: return Err{kConfigFailed};
     case net::DownloadOutcome::kDone: break;

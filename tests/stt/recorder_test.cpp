@@ -34,7 +34,8 @@ TEST(SdlRecorder, WritesTheCapturedUtteranceSampleForSample) {
     const std::string got = read_file(wav).value_or("");
     ASSERT_GT(got.size(), kWavHeaderSize + said.size()) << take;
     // Mono at 16 kHz, the sizes those of the whole file.
-    EXPECT_EQ(got.substr(0, kWavHeaderSize), wav_header(1, 16000, static_cast<std::uint32_t>(got.size() - kWavHeaderSize)));
+    const auto data_size = static_cast<std::uint32_t>(got.size() - kWavHeaderSize);
+    EXPECT_EQ(got.substr(0, kWavHeaderSize), wav_header(1, 16000, data_size));
     const std::string data = got.substr(kWavHeaderSize);
     EXPECT_TRUE(data.substr(0, said.size()) == said) << "the samples differ";
     EXPECT_EQ(data.find_first_not_of('\0', said.size()), std::string::npos) << "only silence after the utterance";
