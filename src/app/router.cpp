@@ -401,6 +401,7 @@ Answer cmd_insert_word_into_active_app(Ctx& ctx) {
   return value(desktop::insert_word_into_active_app(word));
 }
 
+// X11 asks no permission before a client observes keys and clicks, so the answer is always yes.
 Answer cmd_refresh_accessibility_permission(Ctx&) { return value(true); }
 
 Answer cmd_quit_app(Ctx& ctx) {

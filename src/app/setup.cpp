@@ -9,11 +9,11 @@
 #include "app/autostart.h"
 #include "app/restart_state.h"
 #include "core/settings.h"
+#include "net/download.h"
 #include "app/tray.h"
 #include "app/windows.h"
 #include "stt/commands.h"
 #include "tts/commands.h"
-#include "tts/download.h"
 #include "tts/voices.h"
 #include "updater/check.h"
 #include "updater/commands.h"
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // Nothing downloads yet this early in the start, so every part file is a leftover: of a
 // voice, of the dictation model, or of an installer in the staging folder.
 static void remove_unfinished_downloads(const fs::path& data_dir, const fs::path& piper_dir) {
-  tts::remove_part_files({tts::voice_models_dir(), piper_dir / "models", data_dir / "stt"});
+  net::remove_part_files({tts::voice_models_dir(), piper_dir / "models", data_dir / "stt"});
   updater::remove_stale_parts(updater::staging_dir(data_dir));
 }
 

@@ -25,13 +25,12 @@ std::optional<std::string> read_file(const fs::path& p) {
   return data;
 }
 
-void put_u16(std::string& bytes, std::uint16_t v) {
-  bytes.push_back(static_cast<char>(v & 0xFF));
-  bytes.push_back(static_cast<char>(v >> 8));
-}
-
-void put_u32(std::string& bytes, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+bool write_file(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
 }
 
 }  // namespace lumora

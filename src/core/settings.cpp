@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/paths.h"
+#include "core/unicode.h"
 
 namespace lumora::settings {
 
@@ -34,6 +35,14 @@ std::optional<std::string> get(std::string_view key) {
 std::string get_or(std::string_view key, std::string_view fallback) {
   auto v = get(key);
   return v ? *v : std::string(fallback);
+}
+
+std::optional<std::string> get_trimmed(std::string_view key) {
+  auto v = get(key);
+  if (!v) return std::nullopt;
+  std::string t(unicode::trim(*v));
+  if (t.empty()) return std::nullopt;
+  return t;
 }
 
 }  // namespace lumora::settings

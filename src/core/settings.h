@@ -18,6 +18,8 @@ std::filesystem::path settings_file();
 // The environment override first, then the file; absent when neither has the key.
 std::optional<std::string> get(std::string_view key);
 std::string get_or(std::string_view key, std::string_view fallback);
+// The value without surrounding white space; absent also when nothing else is left.
+std::optional<std::string> get_trimmed(std::string_view key);
 
 inline std::string exam_guard_pin() { return get_or(kExamGuardPin, kExamGuardPinDefault); }
 

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/antonyms.h"
 #include "db/commands.h"
 #include "db/compound/compound.h"
 #include "db/cross_refs.h"
 #include "db/lexicon.h"
-#include "spellcheck/antonyms.h"
 #include "spellcheck/inflections.h"
 #include "spellcheck/text.h"
 
@@ -119,7 +119,7 @@ Result<std::optional<LexiconEntry>> lookup_word(const std::filesystem::path& db,
   if (e.inflections.empty())
     e.inflections = spellcheck::generate_inflections(e.word, e.word_class, e.gender, e.language);
 
-  e.antonyms = spellcheck::find_antonyms(lexicon.get(), e.word, e.word_class);
+  e.antonyms = find_antonyms(lexicon, e.word, e.word_class);
   e.cross_refs = find_cross_refs(lexicon, e.word, e.word_class, e.language, e.synonyms);
   return unless_damaged(lexicon, std::optional<LexiconEntry>(std::move(e)));
 }

@@ -320,7 +320,7 @@ LiveTypingState toggle_live_typing(bool enabled) {
 LiveTypingState get_live_typing_state() {
   LiveTypingState s;
   s.enabled = LIVE_TYPING_ENABLED.load();
-  s.trusted = true;
+  s.trusted = true;  // X11 lets any client observe input: there is no permission to lack
   if (auto buffer = TYPING_BUFFER.try_lock()) {
     s.current_word = (*buffer)->current_word;
     s.replace_chars = (*buffer)->replace_chars;

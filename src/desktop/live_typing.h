@@ -33,7 +33,9 @@ struct TypingBuffer {
 inline Guarded<TypingBuffer>& TYPING_BUFFER = *new Guarded<TypingBuffer>();
 inline Guarded<std::vector<std::string>>& SUGGESTIONS = *new Guarded<std::vector<std::string>>();
 
-// Key codes the state machine reacts to (the values the keyboard hook hands over).
+// Key codes the state machine reacts to (the values the keyboard hook hands over). They are
+// this program's own tags, not X11 keycodes: key_translator.cpp maps the X11 keysyms onto them,
+// so the rules here know nothing of keyboard layouts, and nothing outside the process sees them.
 inline constexpr std::uint16_t kKeyBackspace = 0x08;
 inline constexpr std::uint16_t kKeyTab = 0x09;
 inline constexpr std::uint16_t kKeyEnter = 0x0D;
@@ -64,7 +66,8 @@ inline constexpr std::uint16_t kModSuper = 0x40;
 inline constexpr std::uint16_t kShortcutMods = kModControl | kModAlt | kModSuper;
 
 // Hook thread. `ch` is a UTF-16 unit (never a surrogate) or kNoChar; `mods` the modifiers
-// held.
+// held. One unit of the basic plane is enough for every letter a word here can hold: a
+// character beyond it (an emoji) comes as kNoChar and leaves the word as it is.
 void handle_live_typing_key(std::uint16_t key, std::int32_t ch, std::uint16_t mods = 0);
 void note_pointer_click(double x, double y);
 

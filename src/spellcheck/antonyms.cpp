@@ -96,20 +96,6 @@ bool contains(const std::vector<std::string>& list, std::string_view s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-bool is_headword(sqlite3* db, const std::string& word) {
-  if (db == nullptr) return false;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT 1 FROM lemmata WHERE word = ?1 LIMIT 1", -1, &stmt, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(stmt);
-    return false;
-  }
-  const bool found =
-      sqlite3_bind_text(stmt, 1, word.data(), static_cast<int>(word.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
-      sqlite3_step(stmt) == SQLITE_ROW;
-  sqlite3_finalize(stmt);
-  return found;
-}
-
 }  // namespace
 
 std::vector<std::string> antonym_rule_candidates(std::string_view w, std::string_view word_class) {
@@ -148,7 +134,8 @@ std::vector<std::string> antonym_rule_candidates(std::string_view w, std::string
   return out;
 }
 
-std::vector<std::string> find_antonyms(sqlite3* db, std::string_view word, std::string_view word_class) {
+std::vector<std::string> find_antonyms(std::string_view word, std::string_view word_class,
+                                       const IsHeadword& is_headword) {
   const std::string w = trim_lower(word);
   std::vector<std::string> out;
   for (const AntonymRow& row : BUILTIN_ANTONYMS) {
@@ -158,7 +145,7 @@ std::vector<std::string> find_antonyms(sqlite3* db, std::string_view word, std::
   }
   for (const std::string& candidate : antonym_rule_candidates(w, word_class)) {
     if (candidate == w || contains(out, candidate)) continue;
-    if (is_headword(db, candidate)) out.push_back(candidate);
+    if (is_headword && is_headword(candidate)) out.push_back(candidate);
   }
   if (out.size() > kMaxAntonyms) out.resize(kMaxAntonyms);
   return out;

@@ -10,11 +10,12 @@
 #include "core/process.h"
 #include "core/settings.h"
 #include "core/unicode.h"
+#include "core/wav.h"
+#include "net/download.h"
 #include "stt/commands.h"
+#include "stt/model_format.h"
 #include "stt/paste.h"
 #include "stt/recorder.h"
-#include "tts/download.h"
-#include "tts/wav.h"
 
 namespace lumora::stt {
 
@@ -174,8 +175,8 @@ std::string transcript_text(std::string_view stdout_bytes) {
 
 bool recording_has_sound(std::string_view wav) {
   if (wav.size() < kMinRecordingBytes) return false;
-  for (std::size_t i = tts::kWavHeaderSize; i + 1 < wav.size(); i += 2) {
-    const int sample = static_cast<std::int16_t>(tts::read_u16_le(wav, i));
+  for (std::size_t i = kWavHeaderSize; i + 1 < wav.size(); i += 2) {
+    const int sample = static_cast<std::int16_t>(read_u16_le(wav, i));
     if (sample >= kLoudSample || sample <= -kLoudSample) return true;
   }
   return false;
@@ -183,8 +184,8 @@ bool recording_has_sound(std::string_view wav) {
 
 std::vector<fs::path> whisper_candidates(const fs::path& piper_dir, const fs::path& app_data_dir,
                                          const DictationOptions& options) {
-  std::vector<fs::path> out = {piper_dir / "whisper-cli.exe", piper_dir / "whisper-cli",
-                               piper_dir / "piper" / "whisper-cli", app_data_dir / "stt" / "whisper-cli"};
+  std::vector<fs::path> out = {piper_dir / "whisper-cli", piper_dir / "piper" / "whisper-cli",
+                               app_data_dir / "stt" / "whisper-cli"};
   out.insert(out.end(), options.system_whisper_paths.begin(), options.system_whisper_paths.end());
   return out;
 }
@@ -205,7 +206,7 @@ bool ensure_dictation_model(DictationState& state, const fs::path& model, bool s
 void download_dictation_model(DictationState& state, const fs::path& model) {
   try {
     const std::string url(unicode::trim(settings::get_or(kModelUrlSetting, kModelUrlDefault)));
-    (void)tts::download_checked(url, model, kModelDownloadTime, {kMinModelBytes, kMaxModelBytes, tts::looks_like_ggml});
+    (void)net::download_checked(url, model, kModelDownloadTime, {kMinModelBytes, kMaxModelBytes, looks_like_ggml});
   } catch (...) {
     // The model stays missing; the next start tries again.
   }
@@ -267,7 +268,7 @@ Result<std::string> finish_dictation(DictationState& state, const fs::path& app_
     return Err{kModelMissingMessage};
   }
   const bool usable = !wav.empty() && is_our_recording(state, wav) && [&] {
-    auto bytes = tts::read_file(wav);
+    auto bytes = read_file(wav);
     return bytes && recording_has_sound(*bytes);
   }();
   if (!usable) {

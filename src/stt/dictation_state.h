@@ -18,10 +18,9 @@ struct DictationOptions {
   // How long a stop waits for a model download under way: tries × step.
   int model_wait_tries = 40;
   std::chrono::milliseconds model_wait_step{500};
-  // Recogniser programs tried after those in the speech engine and data folders.
-  std::vector<std::filesystem::path> system_whisper_paths = {
-      "/Applications/Lumora.app/Contents/Resources/resources/piper/whisper-cli", "/opt/homebrew/bin/whisper-cli",
-      "/usr/local/bin/whisper-cli", "/usr/bin/whisper-cli"};
+  // Recogniser programs tried after those in the speech engine and data folders: where a
+  // whisper-cli built from source or installed as a package lands.
+  std::vector<std::filesystem::path> system_whisper_paths = {"/usr/local/bin/whisper-cli", "/usr/bin/whisper-cli"};
 };
 
 struct WrittenRecording {

@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/files.h"
 #include "core/paths.h"
 #include "core/process.h"
 #include "core/unicode.h"
+#include "core/wav.h"
 #include "tts/cleaner.h"
 #include "tts/playback.h"
 #include "tts/speaking.h"
 #include "tts/voices.h"
-#include "tts/wav.h"
 
 namespace lumora::tts {
 
@@ -32,20 +33,6 @@ std::uintmax_t size_of(const fs::path& p) {
   return ec ? 0 : n;
 }
 
-void remove_quietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove(p, ec);
-}
-
-void put_u16(std::string& b, std::uint16_t v) {
-  b.push_back(static_cast<char>(v & 0xFF));
-  b.push_back(static_cast<char>(v >> 8));
-}
-
-void put_u32(std::string& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 std::uint64_t seconds_now() {
   const auto s = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
@@ -63,7 +50,7 @@ bool synthesise(const std::string& cleaned, float rate, const std::optional<std:
   const fs::path model = voice_model_path(piper_dir, code);
   remove_quietly(raw);
   // Runs on a pool worker, so the engine may take as long as it needs.
-  bool made = !piper_dir.empty() && size_of(engine) > 0 && fs::exists(model) &&
+  bool made = !piper_dir.empty() && size_of(engine) > 0 && file_exists(model) &&
               system_process_runner().run(piper_process_spec(engine, model, cleaned, rate, raw)) &&
               size_of(raw) > 0;
   if (!made) {
@@ -98,20 +85,8 @@ bool write_stereo_wav(const fs::path& source, const fs::path& target, unsigned l
   const std::uint64_t source_frames = data.size() / (2u * (channels == 0 ? 1u : channels));
   const std::uint64_t data_size = 4 * (lead_frames + source_frames);
 
-  std::string out;
+  std::string out = wav_header(2, rate, static_cast<std::uint32_t>(data_size));
   out.reserve(kWavHeaderSize + static_cast<std::size_t>(data_size));
-  out += "RIFF";
-  put_u32(out, static_cast<std::uint32_t>(data_size + 36));
-  out += "WAVEfmt ";
-  put_u32(out, 16);
-  put_u16(out, 1);
-  put_u16(out, 2);
-  put_u32(out, rate);
-  put_u32(out, 4 * rate);
-  put_u16(out, 4);
-  put_u16(out, 16);
-  out += "data";
-  put_u32(out, static_cast<std::uint32_t>(data_size));
   out.append(static_cast<std::size_t>(4 * lead_frames), '\0');
   if (channels <= 1) {
     for (std::size_t i = 0; i + 1 < data.size(); i += 2) {

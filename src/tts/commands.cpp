@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "exam/exam.h"
 #include "core/unicode.h"
 #include "tts/audio_export.h"
 #include "tts/cleaner.h"
@@ -37,7 +36,7 @@ Status speak_text(SharedState& state, SpeechState& speech, const std::string& te
     auto g = state.lock();
     if (!g) return Err{kLockBrokenText};
     piper_dir = (*g)->piper_dir;
-    seb = exam::build_exam_status((*g)->exam).seb_detected;
+    seb = (*g)->exam.seb_detected;
   }
   if (lang) prepare_foreign_voice(speech, piper_dir, *lang, seb);
   return speak_aloud(speech, text, rate.value_or(1.0f), lang, piper_dir);

@@ -8,14 +8,15 @@
 #include <thread>
 #include <vector>
 
+#include "core/files.h"
 #include "core/paths.h"
 #include "core/process.h"
 #include "core/unicode.h"
+#include "core/wav.h"
 #include "tts/cleaner.h"
 #include "tts/piper_phonetics.h"
 #include "tts/playback.h"
 #include "tts/voices.h"
-#include "tts/wav.h"
 
 namespace lumora::tts {
 
@@ -29,11 +30,6 @@ std::string two_decimals(float v) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
   return std::string(buf, r.ptr);
-}
-
-bool file_exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec);
 }
 
 // Rate of a JSON number that is not finite cannot arrive, but a NaN would poison every formula.

@@ -4,10 +4,12 @@
 #include <system_error>
 #include <thread>
 
+#include "core/files.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/unicode.h"
-#include "tts/download.h"
+#include "net/download.h"
+#include "tts/model_formats.h"
 
 namespace lumora::tts {
 
@@ -69,14 +71,9 @@ constexpr std::uintmax_t kMiB = 1 << 20;
 
 // A model must be between half and one and a half times the size the table gives: far
 // smaller is an error page or a cut-off transfer, far larger is no voice of that row.
-DownloadCheck model_check(const VoicePackEntry& row) {
+net::DownloadCheck model_check(const VoicePackEntry& row) {
   const std::uintmax_t nominal = std::uintmax_t{row.size_mb} * kMiB;
   return {nominal / 2, nominal + nominal / 2, looks_like_onnx};
-}
-
-bool file_exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec);
 }
 
 const VoicePackEntry* find_row(std::string_view code) {
@@ -152,16 +149,16 @@ Result<std::vector<VoicePack>> download_voice_pack(const fs::path& piper_dir, co
   fresh_config += ".new";
   std::error_code ec;
   std::string why;
-  switch (download_checked(model_url + ".json", fresh_config, kConfigTime, {2, kMaxConfigBytes, looks_like_voice_config},
-                           &why)) {
-    case DownloadOutcome::kCannotStart: return Err{kStartFailed + why};
-    case DownloadOutcome::kFailed: return Err{kConfigFailed};
-    case DownloadOutcome::kDone: break;
+  switch (net::download_checked(model_url + ".json", fresh_config, kConfigTime,
+                                {2, kMaxConfigBytes, looks_like_voice_config}, &why)) {
+    case net::DownloadOutcome::kCannotStart: return Err{kStartFailed + why};
+    case net::DownloadOutcome::kFailed: return Err{kConfigFailed};
+    case net::DownloadOutcome::kDone: break;
   }
-  const DownloadOutcome model = download_checked(model_url, target, kModelTime, model_check(*row), &why);
-  if (model != DownloadOutcome::kDone) {
+  const net::DownloadOutcome model = net::download_checked(model_url, target, kModelTime, model_check(*row), &why);
+  if (model != net::DownloadOutcome::kDone) {
     fs::remove(fresh_config, ec);
-    return Err{model == DownloadOutcome::kCannotStart ? kModelStartFailed + why : std::string(kModelFailed)};
+    return Err{model == net::DownloadOutcome::kCannotStart ? kModelStartFailed + why : std::string(kModelFailed)};
   }
   fs::rename(fresh_config, config, ec);
   return list_voice_packs(piper_dir);

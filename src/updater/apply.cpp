@@ -8,9 +8,9 @@
 
 #include "core/files.h"
 #include "core/process.h"
-#include "updater/fetcher.h"
 #include "updater/signature.h"
 #include "updater/status.h"
+#include "updater/target_lock.h"
 #include "updater/texts.h"
 
 namespace lumora::updater {

@@ -13,6 +13,7 @@
 #include "updater/manifest.h"
 #include "updater/signature.h"
 #include "updater/status.h"
+#include "updater/target_lock.h"
 #include "updater/texts.h"
 #include "updater/version.h"
 
@@ -60,10 +61,10 @@ struct StageFailure {
 
 // Download, check the signature, and only then move installer, signature and version text
 // into the staging folder. Nothing half-done ever stands under the staged names.
-std::optional<StageFailure> stage_installer(const UpdaterConfig& config, Fetcher& fetcher, const std::string& link,
+std::optional<StageFailure> stage_installer(const UpdaterConfig& config, net::Fetcher& fetcher, const std::string& link,
                                             const fs::path& dir, const std::string& version) {
   if (config.publisher_key.empty()) return StageFailure{no_key_text()};
-  if (!url_allowed(link, config.net)) return StageFailure{link_not_https_text(version)};
+  if (!net::url_allowed(link, config.net)) return StageFailure{link_not_https_text(version)};
   std::error_code ec;
   fs::create_directories(dir, ec);
   remove_stale_parts(dir);
@@ -116,7 +117,7 @@ std::string signature_url(std::string_view link) {
   return out;
 }
 
-UpdateStatus check_for_updates(const UpdaterConfig& config, Fetcher& fetcher, const std::optional<fs::path>& exe,
+UpdateStatus check_for_updates(const UpdaterConfig& config, net::Fetcher& fetcher, const std::optional<fs::path>& exe,
                                const fs::path& app_data_dir, bool seb_detected) {
   if (seb_detected) return get_update_status(app_data_dir, exe);
   // A check that could not be made answers the on-disk status with the reason kept for the
@@ -130,7 +131,7 @@ UpdateStatus check_for_updates(const UpdaterConfig& config, Fetcher& fetcher, co
   };
   if (!config.feed_url) return failed(no_feed_text());
   const std::string& feed = *config.feed_url;
-  if (!url_allowed(feed, config.net)) return failed(feed_not_https_text());
+  if (!net::url_allowed(feed, config.net)) return failed(feed_not_https_text());
 
   Result<std::string> body = Err{""};
   {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/records.h"
+#include "net/fetcher.h"
 #include "updater/config.h"
-#include "updater/fetcher.h"
 
 namespace lumora::updater {
 
@@ -27,7 +27,7 @@ void remove_stale_parts(const std::filesystem::path& dir);
 std::string signature_url(std::string_view link);
 
 // Never fails: whatever goes wrong answers the on-disk status.
-UpdateStatus check_for_updates(const UpdaterConfig& config, Fetcher& fetcher,
+UpdateStatus check_for_updates(const UpdaterConfig& config, net::Fetcher& fetcher,
                                const std::optional<std::filesystem::path>& exe,
                                const std::filesystem::path& app_data_dir, bool seb_detected);
 

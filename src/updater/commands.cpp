@@ -57,7 +57,7 @@ Result<UpdateStatus> get_update_status(const fs::path& app_data_dir) {
 
 Result<UpdateStatus> check_for_updates_now(const AppState& snapshot) {
   const UpdaterConfig config = config_from_settings();
-  auto fetcher = make_curl_fetcher(config.net);
+  auto fetcher = net::make_curl_fetcher(config.net);
   return check_for_updates(config, *fetcher, paths::executable_path(), snapshot.app_data_dir,
                            snapshot.exam.seb_detected);
 }

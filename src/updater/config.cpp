@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "core/settings.h"
-#include "core/unicode.h"
 #include "updater/signature.h"
 
 namespace lumora::updater {
@@ -14,40 +13,25 @@ namespace {
 std::mutex g_key_mutex;
 std::string* g_key_override = nullptr;  // never freed
 
-std::optional<std::string> text_setting(const char* key) {
-  auto v = settings::get(key);
-  if (!v) return std::nullopt;
-  std::string t(unicode::trim(*v));
-  if (t.empty()) return std::nullopt;
-  return t;
-}
-
 }  // namespace
 
 UpdaterConfig config_from_settings() {
   UpdaterConfig c;
-  c.feed_url = text_setting(kFeedUrlSetting);
-  c.download_page_url = text_setting(kDownloadPageSetting);
+  c.feed_url = settings::get_trimmed(kFeedUrlSetting);
+  c.download_page_url = settings::get_trimmed(kDownloadPageSetting);
   {
     std::lock_guard<std::mutex> l(g_key_mutex);
     c.publisher_key = g_key_override ? *g_key_override : built_in_publisher_key();
   }
   if (c.publisher_key.empty() && built_in_publisher_key().empty()) {
-    c.publisher_key = text_setting(kTestPublicKeySetting).value_or("");
+    c.publisher_key = settings::get_trimmed(kTestPublicKeySetting).value_or("");
   }
-  c.net.allow_loopback = text_setting(kTestLoopbackSetting) == std::optional<std::string>("1");
-  c.net.ca_file = text_setting(kTestCaFileSetting);
-  if (auto slow = text_setting(kTestLowSpeedSetting)) {
-    int seconds = 0;
-    const auto [end, ec] = std::from_chars(slow->data(), slow->data() + slow->size(), seconds);
-    if (ec == std::errc() && end == slow->data() + slow->size() && seconds > 0)
-      c.net.low_speed_time = std::chrono::seconds(seconds);
-  }
+  c.net = net::net_policy_from_settings();
   return c;
 }
 
 int supervisor_time_scale() {
-  const auto text = text_setting(kTestTimeScaleSetting);
+  const auto text = settings::get_trimmed(kTestTimeScaleSetting);
   int scale = 1;
   if (!text) return scale;
   auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), scale);

@@ -2,7 +2,7 @@
 #include <mutex>
 #include <set>
 
-#include "updater/fetcher.h"
+#include "updater/target_lock.h"
 
 namespace lumora::updater {
 

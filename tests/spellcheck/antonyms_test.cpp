@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
-#include "db/lexicon.h"
-#include "fixtures/lexicon_fixture.h"
 #include "spellcheck/antonyms.h"
 
 namespace lumora::spellcheck {
@@ -48,35 +48,27 @@ TEST(AntonymRuleCandidates, FollowThePrefixAndSuffixRules) {
   }
 }
 
-TEST(FindAntonyms, WithoutALexiconGivesTheTableOnly) {
-  EXPECT_EQ(find_antonyms(nullptr, " God ", "adjektiv"), (std::vector<std::string>{"dårlig", "ond", "svak"}));
-  EXPECT_EQ(find_antonyms(nullptr, "lykke", "substantiv"), (std::vector<std::string>{"ulykke", "sorg"}));
-  EXPECT_TRUE(find_antonyms(nullptr, "bord", "substantiv").empty());
-}
-
-TEST(FindAntonyms, AddsRuleCandidatesTheLexiconKnows) {
-  // Candidates count in either standard and any word class.
-  const testing::FixtureLexicon fx(std::vector<testing::Lemma>{
-      {.word = "uinteressant", .word_class = "adjektiv"},
-      {.word = "ulykke"},
-      {.word = "lykke"},
-      {.word = "håpfull", .language = "nno", .word_class = "adjektiv"},
-      {.word = "verdiløs", .word_class = "adverb"},
-      {.word = "verdilaus", .language = "nno", .word_class = "adjektiv"},
-      {.word = "uverdifull", .word_class = "adjektiv"},
-      {.word = "Ufattig", .word_class = "adjektiv"},
-  });
-  auto lex = db::open_lexicon(fx.path());
-  ASSERT_TRUE(lex.ok());
-  sqlite3* db = lex.value().get();
+TEST(FindAntonyms, TakesTheTableThenTheCandidatesTheLexiconKnows) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(find_antonyms(db, "interessant", "adjektiv"), V{"uinteressant"});
-  EXPECT_EQ(find_antonyms(db, "lykke", "substantiv"), (V{"ulykke", "sorg"}));
-  EXPECT_EQ(find_antonyms(db, "ulykke", "substantiv"), V{"lykke"});
-  EXPECT_EQ(find_antonyms(db, "håpløs", "adjektiv"), V{"håpfull"});
-  EXPECT_EQ(find_antonyms(db, "verdifull", "adjektiv"), (V{"uverdifull", "verdiløs", "verdilaus"}));
-  EXPECT_EQ(find_antonyms(db, "fattig", "adjektiv"), (V{"rik", "velstående"}));  // "Ufattig" differs in case
-  EXPECT_EQ(find_antonyms(db, "interessant", "Adjektiv"), V{});
+  const auto none = [](const std::string&) { return false; };
+  const auto known = [](const std::string& w) { return w == "lykke" || w == "uverdifull" || w == "verdilaus"; };
+  const struct {
+    const char* word;
+    const char* word_class;
+    IsHeadword is_headword;
+    V expected;
+  } cases[] = {
+      {" God ", "adjektiv", none, {"dårlig", "ond", "svak"}},
+      {"lykke", "substantiv", none, {"ulykke", "sorg"}},  // the table in its own order
+      {"bord", "substantiv", none, {}},
+      {"bord", "substantiv", {}, {}},  // no question to ask: the table alone
+      {"verdifull", "adjektiv", known, {"uverdifull", "verdilaus"}},
+      {"ulykke", "substantiv", known, {"lykke"}},  // a rule candidate: without the u-
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(find_antonyms(c.word, c.word_class, c.is_headword), c.expected);
+  }
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/files.h"
 #include "core/process.h"
-#include "tts/wav.h"
+#include "core/wav.h"
 
 namespace lumora::stt::testing {
 
@@ -25,7 +26,7 @@ inline std::string norwegian_utterance(const std::filesystem::path& dir, const s
                   raw.string()};
   auto b = system_process_runner().run(convert);
   if (!b || !b.value().success()) return "";
-  return tts::read_file(raw).value_or("");
+  return read_file(raw).value_or("");
 }
 
 // Points SDL's disk driver at `input` for capture (output goes to a file beside it).

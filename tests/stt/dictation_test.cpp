@@ -186,7 +186,7 @@ TEST_F(DictationTest, OnlyThisProcesssOwnLoudRecordingIsTranscribed) {
 TEST_F(DictationTest, TriesTheRecognisersInOrderUntilOneHearsSomething) {
   have_model();
   say("[BLANK_AUDIO]\n");
-  tts::testing::write_script(engine / "whisper-cli.exe", "exit 1\n");
+  tts::testing::write_script(engine / "whisper-cli", "exit 1\n");
   // The data folder's recogniser hears what the others did not.
   tts::testing::write_script(data / "stt" / "whisper-cli", "echo 'fra datamappen'\n");
   (void)begin_dictation(dictation, data, false);

@@ -31,20 +31,12 @@ TEST(SdlRecorder, WritesTheCapturedUtteranceSampleForSample) {
     const auto seconds = static_cast<double>(said.size()) / (2.0 * 16000.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000) + 400));
     ASSERT_TRUE(recorder.finish());
-    const std::string got = tts::read_file(wav).value_or("");
-    ASSERT_GT(got.size(), tts::kWavHeaderSize + said.size()) << take;
-    EXPECT_EQ(got.substr(0, 4), "RIFF");
-    EXPECT_EQ(tts::read_u32_le(got, 4), got.size() - 8);
-    EXPECT_EQ(got.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(tts::read_u16_le(got, 20), 1u);
-    EXPECT_EQ(tts::read_u16_le(got, 22), 1u);
-    EXPECT_EQ(tts::read_u32_le(got, 24), 16000u);
-    EXPECT_EQ(tts::read_u32_le(got, 28), 32000u);
-    EXPECT_EQ(tts::read_u16_le(got, 32), 2u);
-    EXPECT_EQ(tts::read_u16_le(got, 34), 16u);
-    EXPECT_EQ(got.substr(36, 4), "data");
-    EXPECT_EQ(tts::read_u32_le(got, 40), got.size() - tts::kWavHeaderSize);
-    const std::string data = got.substr(tts::kWavHeaderSize);
+    const std::string got = read_file(wav).value_or("");
+    ASSERT_GT(got.size(), kWavHeaderSize + said.size()) << take;
+    // Mono at 16 kHz, the sizes those of the whole file.
+    const auto data_size = static_cast<std::uint32_t>(got.size() - kWavHeaderSize);
+    EXPECT_EQ(got.substr(0, kWavHeaderSize), wav_header(1, 16000, data_size));
+    const std::string data = got.substr(kWavHeaderSize);
     EXPECT_TRUE(data.substr(0, said.size()) == said) << "the samples differ";
     EXPECT_EQ(data.find_first_not_of('\0', said.size()), std::string::npos) << "only silence after the utterance";
     EXPECT_TRUE(recording_has_sound(got));

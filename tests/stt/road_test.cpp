@@ -15,8 +15,8 @@
 #include "core/paths.h"
 #include "desktop/flags.h"
 #include "desktop/insertion.h"
-#include "platform/linux/display/x11_desktop.h"
 #include "platform/linux/audio/sdl_recorder.h"
+#include "platform/linux/display/x11_desktop.h"
 #include "stt/commands.h"
 #include "stt/dictation.h"
 #include "stt/paste.h"
@@ -80,8 +80,8 @@ TEST(DictationRoad, StartRecordStopTextPasted) {
   EXPECT_EQ(text.value(), "hei, hvordan går det?");
 
   const std::string heard = tts::testing::read_text(root / "whisper.log.wav");
-  ASSERT_GT(heard.size(), tts::kWavHeaderSize + said.size());
-  EXPECT_TRUE(heard.substr(tts::kWavHeaderSize, said.size()) == said) << "the recogniser got other samples";
+  ASSERT_GT(heard.size(), kWavHeaderSize + said.size());
+  EXPECT_TRUE(heard.substr(kWavHeaderSize, said.size()) == said) << "the recogniser got other samples";
   EXPECT_FALSE(fs::exists(recording_path()));
 
   EXPECT_TRUE(tts::testing::wait_until([&] { return window.ask("?") == "hei, hvordan går det? "; },

@@ -1,11 +1,12 @@
-// Dictation's pure rules: language codes, the transcript filter, spoken punctuation and the
-// recording's sound check.
+// Dictation's pure rules: language codes, the transcript filter, spoken punctuation, the
+// recording's sound check and the model's format check.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "stt/dictation.h"
+#include "stt/model_format.h"
 
 namespace lumora::stt {
 namespace {
@@ -89,6 +90,12 @@ TEST(RecordingHasSound, NeedsMoreThan512BytesAndOneSampleOf251) {
   std::string odd = recording(601, 0, 0);
   odd[600] = '\x7f';
   EXPECT_FALSE(recording_has_sound(odd));
+}
+
+TEST(ModelFormat, WantsTheGgmlMagicAsItLiesInTheFile) {
+  EXPECT_TRUE(looks_like_ggml("lmgg\x01", 5));
+  EXPECT_FALSE(looks_like_ggml("ggml", 4));  // the magic read big-endian
+  EXPECT_FALSE(looks_like_ggml("lmg", 3));
 }
 
 }  // namespace

@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/files.h"
 #include "core/process.h"
+#include "core/wav.h"
 #include "support.h"
 #include "tts/speech_state.h"
 #include "tts/playback.h"
 #include "tts/speaking.h"
-#include "tts/wav.h"
 
 namespace lumora::tts {
 namespace {

@@ -11,12 +11,13 @@
 #include <deque>
 #include <fstream>
 
+#include "core/files.h"
 #include "core/process.h"
+#include "core/wav.h"
 #include "support.h"
 #include "tts/playback.h"
 #include "tts/speaking.h"
 #include "tts/voices.h"
-#include "tts/wav.h"
 
 namespace lumora::tts {
 namespace {
@@ -66,18 +67,7 @@ TEST(WriteStereoWav, RaisesMonoByAQuarterIntoBothChannelsBehindTheLeadIn) {
 
   const std::uint32_t lead = 250 * 16000 / 1000;
   const std::uint32_t frames = lead + static_cast<std::uint32_t>(std::size(cases));
-  EXPECT_EQ(out.substr(0, 4), "RIFF");
-  EXPECT_EQ(read_u32_le(out, 4), 4 * frames + 36);
-  EXPECT_EQ(out.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(read_u32_le(out, 16), 16u);
-  EXPECT_EQ(read_u16_le(out, 20), 1u);
-  EXPECT_EQ(read_u16_le(out, 22), 2u);
-  EXPECT_EQ(read_u32_le(out, 24), 16000u);
-  EXPECT_EQ(read_u32_le(out, 28), 64000u);
-  EXPECT_EQ(read_u16_le(out, 32), 4u);
-  EXPECT_EQ(read_u16_le(out, 34), 16u);
-  EXPECT_EQ(out.substr(36, 4), "data");
-  EXPECT_EQ(read_u32_le(out, 40), 4 * frames);
+  EXPECT_EQ(out.substr(0, kWavHeaderSize), wav_header(2, 16000, 4 * frames));  // stereo at the source's rate
   ASSERT_EQ(out.size(), kWavHeaderSize + 4 * frames);
   for (std::size_t i = 0; i < 2 * lead; ++i) ASSERT_EQ(sample_at(out, i), 0) << i;
   for (std::size_t k = 0; k < std::size(cases); ++k) {

@@ -10,9 +10,10 @@
 #include <thread>
 
 #include "support.h"
+#include "core/files.h"
+#include "core/wav.h"
 #include "tts/speech_state.h"
 #include "tts/wave_device.h"
-#include "tts/wav.h"
 
 namespace lumora::tts {
 namespace {

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <thread>
 
+#include "core/files.h"
 #include "core/process.h"
+#include "core/wav.h"
 #include "platform/fake/fake_host.h"
 #include "support.h"
 #include "tts/commands.h"
@@ -20,7 +22,6 @@
 #include "tts/piper_phonetics.h"
 #include "tts/playback.h"
 #include "tts/selection.h"
-#include "tts/wav.h"
 
 namespace lumora::tts {
 namespace {

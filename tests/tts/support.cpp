@@ -7,9 +7,10 @@
 #include <iterator>
 #include <thread>
 
+#include "core/files.h"
+#include "core/wav.h"
 #include "tts/speech_state.h"
 #include "tts/playback.h"
-#include "tts/wav.h"
 
 namespace lumora::tts::testing {
 

@@ -14,7 +14,7 @@
 #include "core/paths.h"
 #include "support.h"
 #include "tts/commands.h"
-#include "tts/download.h"
+#include "tts/model_formats.h"
 #include "tts/voices.h"
 
 namespace lumora::tts {
@@ -256,8 +256,6 @@ TEST(DownloadChecks, RecogniseTheFormats) {
   std::string no_operator = model;
   no_operator.replace(no_operator.rfind("Shape"), 5, "Sh pe");
   EXPECT_FALSE(onnx(no_operator, no_operator.size()));
-  EXPECT_TRUE(looks_like_ggml("lmgg\x01", 5));
-  EXPECT_FALSE(looks_like_ggml("ggml", 4));
   const std::string config = testing::voice_config();
   EXPECT_TRUE(looks_like_voice_config(config, config.size()));
   const std::string text_phonemes = R"({"audio":{"sample_rate":16000},"phoneme_type":"text","phoneme_id_map":{"a":[1]}})";

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "test_support.h"
-#include "updater/fetcher.h"
+#include "net/fetcher.h"
 
 namespace lumora::test {
 
-class FakeFetcher : public updater::Fetcher {
+class FakeFetcher : public net::Fetcher {
  public:
   Result<std::string> fetch_text(const std::string& url, std::chrono::seconds max_time, std::size_t) override {
     std::lock_guard<std::mutex> l(mutex);

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/router.h"
 #include "core/blocking_pool.h"
 #include "core/process.h"
-#include "app/router.h"
-#include "platform/fake/fake_host.h"
 #include "local_server.h"
+#include "platform/fake/fake_host.h"
 #include "test_support.h"
 #include "updater/check.h"
 #include "updater/commands.h"
@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using namespace lumora;
+using namespace lumora::net;
 using namespace lumora::updater;
 using lumora::test::read_file;
 using lumora::test::ScopedEnv;

@@ -1,7 +1,7 @@
 #include "db/compound/compound.h"
 
 #include "core/unicode.h"
-#include "spellcheck/antonyms.h"
+#include "db/antonyms.h"
 #include "spellcheck/text.h"
 
 namespace lumora::db {
@@ -122,7 +122,7 @@ std::optional<LexiconEntry> analyse_compound(const Lexicon& lexicon, std::string
                  first_line(T.definition) + ").";
   e.examples = {"Ordet «" + word + "» er satt sammen av forleddet «" + H.word + "» og sistelleddet «" + T.word + "»."};
   e.synonyms = {T.word};
-  e.antonyms = spellcheck::find_antonyms(lexicon.get(), word, T.word_class);
+  e.antonyms = find_antonyms(lexicon, word, T.word_class);
   e.dyslexia_note = "Samskriving: På norsk skrives sammensatte ord i ett ord uten mellomrom: «" + word + "» (ikke «" +
                     head + " " + T.word + "»).";
   e.inflections = compound_inflections(word, T);

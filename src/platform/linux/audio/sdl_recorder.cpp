@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/files.h"
-#include "tts/wav.h"
+#include "core/wav.h"
 
 namespace lumora::linux_audio {
 
@@ -14,23 +14,6 @@ namespace {
 
 void SDLCALL collect(void* user, Uint8* data, int len) {
   static_cast<std::string*>(user)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(len));
-}
-
-std::string wav_header(std::uint32_t data_size) {
-  std::string h;
-  h += "RIFF";
-  put_u32(h, data_size + 36);
-  h += "WAVEfmt ";
-  put_u32(h, 16);
-  put_u16(h, 1);
-  put_u16(h, 1);
-  put_u32(h, stt::kRecordRate);
-  put_u32(h, stt::kRecordRate * 2);
-  put_u16(h, 2);
-  put_u16(h, 16);
-  h += "data";
-  put_u32(h, data_size);
-  return h;
 }
 
 }  // namespace
@@ -86,11 +69,11 @@ bool SdlRecorder::finish() {
   auto& m = *impl_;
   if (m.device == 0) return false;
   m.close_device();
-  std::string bytes = wav_header(static_cast<std::uint32_t>(m.samples.size()));
+  std::string bytes = wav_header(1, stt::kRecordRate, static_cast<std::uint32_t>(m.samples.size()));
   bytes += m.samples;
   m.samples.clear();
   m.samples.shrink_to_fit();
-  return tts::write_file(m.target, bytes);
+  return write_file(m.target, bytes);
 }
 
 void install_sdl_recorder() {

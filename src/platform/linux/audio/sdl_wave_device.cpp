@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/files.h"
-#include "tts/wav.h"
+#include "core/wav.h"
 
 namespace lumora::linux_audio {
 
@@ -88,11 +88,11 @@ struct SdlWaveDevice::Impl {
     if (device != 0) return false;
     auto bytes = read_file(path);
     if (!bytes) return false;
-    auto info = tts::read_wav_info(*bytes);
+    auto info = read_wav_info(*bytes);
     if (!info || info->channels == 0 || info->sample_rate == 0) return false;
     if (!ensure_sdl()) return false;
     stream = Stream{};
-    stream.samples = bytes->substr(tts::kWavHeaderSize);
+    stream.samples = bytes->substr(kWavHeaderSize);
     stream.frame_bytes = 2u * info->channels;
     stream.samples.resize(stream.samples.size() - stream.samples.size() % stream.frame_bytes);
     stream.observer = &observer;

@@ -1,9 +1,8 @@
-#include "tts/wav.h"
+#include "core/wav.h"
 
-#include <fstream>
-#include <iterator>
+#include "core/files.h"
 
-namespace lumora::tts {
+namespace lumora {
 
 std::uint32_t read_u32_le(std::string_view b, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -21,6 +20,34 @@ void write_u32_le(std::string& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+void put_u16(std::string& bytes, std::uint16_t v) {
+  bytes.push_back(static_cast<char>(v & 0xFF));
+  bytes.push_back(static_cast<char>(v >> 8));
+}
+
+void put_u32(std::string& bytes, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::string wav_header(std::uint16_t channels, std::uint32_t sample_rate, std::uint32_t data_size) {
+  const auto frame_bytes = static_cast<std::uint16_t>(2 * channels);
+  std::string h;
+  h.reserve(kWavHeaderSize);
+  h += "RIFF";
+  put_u32(h, data_size + 36);
+  h += "WAVEfmt ";
+  put_u32(h, 16);
+  put_u16(h, 1);  // PCM
+  put_u16(h, channels);
+  put_u32(h, sample_rate);
+  put_u32(h, sample_rate * frame_bytes);
+  put_u16(h, frame_bytes);
+  put_u16(h, 16);
+  h += "data";
+  put_u32(h, data_size);
+  return h;
+}
+
 std::optional<WavInfo> read_wav_info(std::string_view bytes) {
   if (bytes.size() <= kWavHeaderSize) return std::nullopt;
   if (bytes.substr(0, 4) != "RIFF" || bytes.substr(36, 4) != "data") return std::nullopt;
@@ -28,22 +55,6 @@ std::optional<WavInfo> read_wav_info(std::string_view bytes) {
   info.channels = read_u16_le(bytes, 22);
   info.sample_rate = read_u32_le(bytes, 24);
   return info;
-}
-
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return data;
-}
-
-bool write_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
 }
 
 void pad_leading_silence(const std::filesystem::path& path, unsigned ms) {
@@ -63,4 +74,4 @@ void pad_leading_silence(const std::filesystem::path& path, unsigned ms) {
   (void)write_file(path, out);
 }
 
-}  // namespace lumora::tts
+}  // namespace lumora

@@ -1,36 +1,14 @@
-#include "tts/download.h"
+#include "tts/model_formats.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "updater/config.h"
-#include "updater/fetcher.h"
-
 namespace lumora::tts {
-
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kHeadBytes = 1 << 20;
-
-std::string read_head(const fs::path& p, std::size_t n) {
-  std::string out(n, '\0');
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return {};
-  out.resize(std::fread(out.data(), 1, n, f));
-  std::fclose(f);
-  return out;
-}
-
-// ---- protobuf, as far as the model check reads it ------------------------------------------
+// The protobuf wire format, as far as the model check reads it.
 
 enum WireType : unsigned { kVarint = 0, kFixed64 = 1, kLengthDelimited = 2, kFixed32 = 5 };
 
@@ -133,54 +111,6 @@ bool node_ok(std::string_view b, std::size_t at, std::uint64_t end) {
 
 }  // namespace
 
-fs::path part_path(const fs::path& target) {
-  fs::path p = target;
-  p += ".part";
-  return p;
-}
-
-DownloadOutcome download_checked(const std::string& url, const fs::path& target, std::chrono::seconds max_time,
-                                 const DownloadCheck& check, std::string* error) {
-  const fs::path part = part_path(target);
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  fs::remove(part, ec);
-  {
-    // Made here first so a folder that cannot take the file is told apart from a failed transfer.
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (error) *error = std::strerror(errno);
-      return DownloadOutcome::kCannotStart;
-    }
-    ::close(fd);
-  }
-  auto fetcher = updater::make_curl_fetcher(updater::config_from_settings().net);
-  auto got = fetcher->download_file(url, part, max_time, check.max_bytes);
-  bool good = got.ok();
-  if (good) {
-    const auto size = fs::file_size(part, ec);
-    good = !ec && size >= check.min_bytes && size <= check.max_bytes &&
-           (!check.accept || check.accept(read_head(part, kHeadBytes), size));
-  }
-  if (good) {
-    fs::rename(part, target, ec);
-    good = !ec;
-  }
-  fs::remove(part, ec);
-  return good ? DownloadOutcome::kDone : DownloadOutcome::kFailed;
-}
-
-void remove_part_files(const std::vector<fs::path>& folders) {
-  for (const auto& dir : folders) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-      std::error_code ignored;
-      const auto ext = e.path().extension();
-      if ((ext == ".part" || ext == ".new") && e.is_regular_file(ignored)) fs::remove(e.path(), ignored);
-    }
-  }
-}
-
 bool looks_like_onnx(std::string_view head, std::uintmax_t size) {
   if (head.size() > size) return false;
   std::size_t at = 0;
@@ -201,8 +131,6 @@ bool looks_like_onnx(std::string_view head, std::uintmax_t size) {
   }
   return false;  // no graph where an exporter writes it
 }
-
-bool looks_like_ggml(std::string_view head, std::uintmax_t) { return head.size() >= 4 && head.substr(0, 4) == "lmgg"; }
 
 bool looks_like_voice_config(std::string_view head, std::uintmax_t size) {
   if (head.size() != size) return false;  // larger than any configuration

@@ -1,6 +1,7 @@
 #pragma once
-// Downloads of speech models: into "<target>.part", checked, and only then renamed into
-// place, so a failed or forged download never replaces a model that works.
+// Downloads of files that must be whole and of the right kind (the speech models): into
+// "<target>.part", checked, and only then renamed into place, so a failed or forged download
+// never replaces a file that works.
 
 #include <chrono>
 #include <cstddef>
@@ -13,7 +14,7 @@
 
 #include "core/result.h"
 
-namespace lumora::tts {
+namespace lumora::net {
 
 enum class DownloadOutcome { kDone, kCannotStart, kFailed };
 
@@ -28,8 +29,8 @@ struct DownloadCheck {
 // The file a download writes before it is checked.
 std::filesystem::path part_path(const std::filesystem::path& target);
 
-// Fetches `url` (https only; loopback http under the updater's test setting) into the part
-// file, checks it and renames it over `target`. The part file is gone afterwards, whatever
+// Fetches `url` (https only; loopback http under the test setting) into the part file,
+// checks it and renames it over `target`. The part file is gone afterwards, whatever
 // happened; `target` is touched only by the final rename. `error` gets the reason when the
 // part file could not be made (kCannotStart).
 DownloadOutcome download_checked(const std::string& url, const std::filesystem::path& target,
@@ -40,13 +41,4 @@ DownloadOutcome download_checked(const std::string& url, const std::filesystem::
 // configurations still waiting for their model (".new").
 void remove_part_files(const std::vector<std::filesystem::path>& folders);
 
-// Format checks of the downloaded files.
-// An ONNX model: a protobuf ModelProto whose fields up to the graph are ONNX's own, whose
-// graph fits in the file and starts with graph fields, the first node naming its operator.
-bool looks_like_onnx(std::string_view head, std::uintmax_t size);
-bool looks_like_ggml(std::string_view head, std::uintmax_t size);  // the GGML magic 0x67676d6c, little-endian
-// A voice configuration: a JSON object with what the engine needs to speak with the model:
-// the sample rate, the phoneme ids and, for espeak phonemes, the espeak voice.
-bool looks_like_voice_config(std::string_view head, std::uintmax_t size);
-
-}  // namespace lumora::tts
+}  // namespace lumora::net

@@ -1,6 +1,6 @@
 #pragma once
-// Downloads from the update host: the port the update check uses, the address rules and the
-// guard that keeps two downloads of the same target from running at once.
+// Downloads over the network: the port the update check and the model downloads use, the
+// address rules, and the settings they are made with.
 
 #include <chrono>
 #include <cstddef>
@@ -13,7 +13,13 @@
 
 #include "core/result.h"
 
-namespace lumora::updater {
+namespace lumora::net {
+
+// Test settings: loopback http and a private CA, for the suites' local servers.
+inline constexpr const char* kTestLoopbackSetting = "update_test_loopback";
+inline constexpr const char* kTestCaFileSetting = "update_test_ca_file";
+// Test setting: seconds of a too slow transfer before it is given up (instead of 30).
+inline constexpr const char* kTestLowSpeedSetting = "update_test_low_speed_seconds";
 
 struct NetPolicy {
   // Test setting: plain http (and https) to this machine's loopback address.
@@ -25,6 +31,9 @@ struct NetPolicy {
   std::chrono::seconds low_speed_time{30};
   long low_speed_bytes = 1024;
 };
+
+// The policy as the settings give it now.
+NetPolicy net_policy_from_settings();
 
 // https anywhere; http only to the loopback address and only when the policy allows it.
 bool url_allowed(std::string_view url, const NetPolicy& policy);
@@ -44,17 +53,4 @@ class Fetcher {
 // libcurl, following at most 10 redirects, each checked by url_allowed.
 std::unique_ptr<Fetcher> make_curl_fetcher(NetPolicy policy);
 
-// Holds the target (a file path or an address) for as long as it lives; a second holder of
-// the same target waits until the first is done.
-class TargetLock {
- public:
-  explicit TargetLock(std::string target);
-  ~TargetLock();
-  TargetLock(const TargetLock&) = delete;
-  TargetLock& operator=(const TargetLock&) = delete;
-
- private:
-  std::string target_;
-};
-
-}  // namespace lumora::updater
+}  // namespace lumora::net

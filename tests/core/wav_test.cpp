@@ -1,13 +1,14 @@
-#include "tts/wav.h"
+#include "core/wav.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "support.h"
+#include "core/files.h"
+#include "fixtures/temp_dir.h"
 
-namespace lumora::tts {
+namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,6 +30,21 @@ std::string wav_bytes(std::uint32_t rate, std::uint16_t channels, std::size_t da
   write_u32_le(b, 40, static_cast<std::uint32_t>(data_bytes));
   for (std::size_t i = 0; i < data_bytes; ++i) b[kWavHeaderSize + i] = static_cast<char>(1 + i % 200);
   return b;
+}
+
+TEST(WavHeader, IsTheCanonicalHeaderOfSixteenBitSamples) {
+  for (const std::uint16_t channels : {std::uint16_t{1}, std::uint16_t{2}}) {
+    for (const std::uint32_t rate : {16000u, 22050u}) {
+      SCOPED_TRACE(std::to_string(channels) + " x " + std::to_string(rate));
+      const std::string written = wav_header(channels, rate, 100);
+      const std::string expected = wav_bytes(rate, channels, 100).substr(0, kWavHeaderSize);
+      EXPECT_EQ(written, expected);
+      const auto info = read_wav_info(written + std::string(100, '\x01'));
+      ASSERT_TRUE(info);
+      EXPECT_EQ(info->channels, channels);
+      EXPECT_EQ(info->sample_rate, rate);
+    }
+  }
 }
 
 TEST(PadLeadingSilence, PutsZeroSamplesBeforeTheDataAndRewritesTheSizes) {
@@ -80,4 +96,4 @@ TEST(PadLeadingSilence, LeavesOtherFilesUntouched) {
 }
 
 }  // namespace
-}  // namespace lumora::tts
+}  // namespace lumora

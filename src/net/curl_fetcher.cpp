@@ -6,9 +6,9 @@
 
 #include <curl/curl.h>
 
-#include "updater/fetcher.h"
+#include "net/fetcher.h"
 
-namespace lumora::updater {
+namespace lumora::net {
 
 namespace {
 
@@ -178,4 +178,4 @@ bool url_allowed(std::string_view url, const NetPolicy& policy) {
 
 std::unique_ptr<Fetcher> make_curl_fetcher(NetPolicy policy) { return std::make_unique<CurlFetcher>(std::move(policy)); }
 
-}  // namespace lumora::updater
+}  // namespace lumora::net
