@@ -54,15 +54,17 @@ TEST(ProperNouns, KeepNamesPeopleLookUpAndDropTheNoise) {
       word("Roma", "egennavn", {}, "nno", "top"),     // a frequent form in its own standard: goes
       word("Liv", "egennavn", {}, "nno", "ant"),      // "liv" finds the noun first: stays
       word("Oslo", "egennavn", {}, "nob", "top"),     // no ordinary word: stays
+      word("røy", "substantiv"),
+      word("Roy", "egennavn", {}, "nob", "ant"),      // frequent as the name, "røy" folded is rare: stays
       word("MEG", "egennavn", {}, "nob", "org"),      // capitals, not listed: goes
       word("XFU", "egennavn", {}, "nob", "org"),      // capitals, not listed: goes
       word("NRK", "egennavn", {}, "nob", "org"),      // capitals, listed: stays
       word("huset", "oppslagsord"),                   // not a name: stays
   };
-  const std::vector<bool> expected = {true, true, true,  true,  true, true, true,  true, false, false, true,
-                                      false, true, false, true, true, false, true, true, false, false, true, true};
-  const auto keep =
-      lx::keep_proper_nouns(words, {"NRK", "hus"}, {"huset", "livet", "store", "roma", "kast", "jorden", "liv"});
+  const std::vector<bool> expected = {true, true, true,  true,  true, true, true,  true, false, false, true,  false, true,
+                                      false, true, true, false, true, true, true, true, false, false, true, true};
+  const auto keep = lx::keep_proper_nouns(words, {"NRK", "hus"},
+                                          {"huset", "livet", "store", "roma", "kast", "jorden", "liv", "roy"});
   ASSERT_EQ(keep.size(), expected.size());
   for (std::size_t i = 0; i < words.size(); ++i)
     EXPECT_EQ(keep[i], expected[i]) << words[i].word << " (" << words[i].language << ")";
