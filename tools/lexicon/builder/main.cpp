@@ -1111,7 +1111,8 @@ void compose_articles(BuildState& s) {
     if (!h.compound_head.empty()) {
       const bool common_head = is_headword(h.compound_head, "substantiv") || is_headword(h.compound_head, "verb") ||
                                is_headword(h.compound_head, "adjektiv");
-      const bool joined = !h.split_unsure && h.word.rfind(h.compound_head, 0) != 0;
+      const bool joined = h.word.size() > h.see_also.size() &&
+                          h.word.substr(0, h.word.size() - h.see_also.size()) != h.compound_head;
       if (!h.split_unsure && common_head && is_headword(h.see_also, h.word_class) &&
           !lx::derivation_suffix(h.see_also, h.word_class, is_headword(h.compound_head, "substantiv"), joined))
         facts.parts = lx::CompoundParts{h.compound_head, h.see_also};
