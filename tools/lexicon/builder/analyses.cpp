@@ -219,4 +219,19 @@ bool read_word_readings(const std::string& file, std::unordered_map<std::string,
   });
 }
 
+bool read_whole_word_classes(const std::string& file, const std::unordered_set<std::string>& spellings,
+                             std::unordered_map<std::string, std::unordered_set<std::string>>& out) {
+  return for_each_reading(file, [&](const std::string& form, std::string_view reading) {
+    if (reading.find('+') != std::string_view::npos || reading.find("<cmp") != std::string_view::npos ||
+        reading.find("guess>") != std::string_view::npos || !spellings.count(form))
+      return;
+    const auto lt = reading.find('<');
+    if (lt == 0 || lt == std::string_view::npos) return;
+    const auto gt = reading.find('>', lt);
+    if (gt == std::string_view::npos) return;
+    const std::string cls = class_of(std::string(reading.substr(lt + 1, gt - lt - 1)), {});
+    if (!cls.empty()) out[form].insert(cls);
+  });
+}
+
 }  // namespace lumora::lexicon

@@ -45,4 +45,10 @@ struct WordReading {
 bool read_word_readings(const std::string& file, std::unordered_map<std::string, std::vector<WordReading>>& out,
                         const std::unordered_set<std::string>& lemmas = {});
 
+// The word classes the analyser gives each of `spellings` read whole (not as a compound),
+// participles as adjectives. A spelling the analyser reads only as a compound or not at all
+// is missing. False when the file cannot be read.
+bool read_whole_word_classes(const std::string& file, const std::unordered_set<std::string>& spellings,
+                             std::unordered_map<std::string, std::unordered_set<std::string>>& out);
+
 }  // namespace lumora::lexicon

@@ -4,6 +4,7 @@
 // translation, synonyms of the same word class, the other standard's spelling), never only the
 // word class.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,18 +33,53 @@ struct CompoundParts {
   std::string head, tail;
 };
 
-// The shortest last part of `word` that is a headword of the same class, with a first part of
-// at least three letters that is a headword of a content class itself (or is one followed by
-// the joining "s" or "e"). A noun in -ing/-ning/-sel or a participle in -ende whose verb is a
-// headword is a derivation and gets no parts. `is_headword(word, cls)` answers for the word's own standard.
-// `is_verb(word)` answers whether a verb of that spelling is a headword at all.
-// "skap" and "bar" after a word that is no noun end a derivation ("djervskap", "stillbar"),
-// not a compound of a cupboard or a bar.
-bool derivation_suffix(const std::string& tail, bool head_is_noun);
+// What the splitter may ask of the lexicon of the word's own standard.
+struct CompoundLexicon {
+  // Whether `word` is a usable part of class `cls`: a headword in common use.
+  std::function<bool(const std::string& word, const std::string& cls)> is_headword;
+  // Whether `word` is a headword of class `cls` at all, however rare: another reading of the
+  // letters makes a split unsure even when its parts are too rare to be offered ("luft" +
+  // "speiling" against "luft" + "peiling"). May be empty (then `is_headword` answers).
+  std::function<bool(const std::string& word, const std::string& cls)> is_word;
+  // Whether a verb of that spelling is a headword at all.
+  std::function<bool(const std::string& word)> is_verb;
+  // Whether `word` is a neuter noun (a joining "s" may replace its final "e": "riks" of «rike»).
+  std::function<bool(const std::string& word)> is_neuter_noun;
+  // How the whole word's English glosses judge a last part: 1 when they share a word with the
+  // part's glosses, -1 when both have glosses and share none, 0 when one side has none. May be
+  // empty (no glosses known).
+  std::function<int(const std::string& tail)> gloss_match;
+  // The best rank of `word` among the content classes (smaller is more used); may be empty.
+  // Where the first part as written is no noun, a more used noun before the joining letter
+  // is meant ("lam" + "e" in "lammekjøtt", not the verb «lamme»; but «presse» in
+  // "pressefolk", «spare» in "spareordning").
+  std::function<std::int64_t(const std::string& word)> head_rank;
+  // How many first letters the word shares with one of its English glosses: a word whose
+  // gloss spells it on past the first part is a loan word, not a compound ("zoologisk" of
+  // "zoological" is no «zoo» + «logisk»).
+  std::size_t cognate_prefix = 0;
+};
 
+// "skap" and "dom" end derivations ("vennskap", "barndom") more often than they name a
+// cupboard or a judgement, unless a joining letter shows a compound ("dødsdom",
+// "klesskap"); "løs" and "vis" always do ("meningsløs" is without meaning, not loose;
+// "månedsvis" is no manner); an adjective in "-bar", or "bar" after a word that is
+// no noun, is a derivation too ("brukbar", "stillbar"), a noun after a noun a bar
+// ("kaffebar"). `joined` tells whether the first part was joined by "s" or "e".
+bool derivation_suffix(const std::string& tail, const std::string& word_class, bool head_is_noun, bool joined);
+
+// The parts of `word`: a last part that is a headword of the same class, after a first part
+// of at least three letters that is a headword of a content class (itself, or followed by a
+// joining "s" or "e", or with one of three equal consonants left out: "slutt" and "tegn" in
+// "sluttegn"). The longest first part wins ("sykehus" and "eier" in "sykehuseier"), unless
+// the letters also read as another pair whose last part is not the same word (for example
+// "buss" + "topp" against "buss" + "stopp", "tre" + "lag" against "tre" + "slag"): then the
+// English glosses decide where exactly one reading shares a word with them, else there is
+// no split. A split whose last part the word's glosses contradict ("genetiker" is no kind of
+// «etiker») is none either. Nouns in -ing/-ning/-sel/-ering and participles in -ende that
+// come from a verb are derivations and get no parts.
 std::optional<CompoundParts> compound_parts(const std::string& word, const std::string& word_class,
-                                            const std::function<bool(const std::string&, const std::string&)>& is_headword,
-                                            const std::function<bool(const std::string&)>& is_verb);
+                                            const CompoundLexicon& lexicon);
 
 struct ArticleFacts {
   std::string word_class;

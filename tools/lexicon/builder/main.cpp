@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <filesystem>
 
@@ -292,6 +293,18 @@ std::size_t add_listed_words(Lexicon& lex, const std::string& lang, const std::s
     if (known.count(w)) continue;
     auto it = readings.find(w);
     if (it == readings.end()) continue;
+    // A spelling the analyser also reads as an inflected form of another split is that form
+    // ("topplatens", the genitive of «topplate», is no «topp» + «latens»); one it splits in
+    // two ways as base forms keeps no parts ("sluttegn": «slut» or «slutt»).
+    std::set<std::pair<std::string, std::string>> splits, inflected;
+    for (const auto& r : it->second) {
+      if (!content(r.last.word_class)) continue;
+      auto& into = r.last.tag == base_tag(r.last.word_class) ? splits : inflected;
+      into.emplace(r.head, r.last.lemma);
+    }
+    bool form_of_other = false;
+    for (const auto& x : inflected) form_of_other = form_of_other || !splits.count(x);
+    if (form_of_other && !splits.empty()) continue;
     for (const auto& r : it->second) {
       const std::string& cls = r.last.word_class;
       if (!content(cls) || r.last.tag != base_tag(cls) || lex.find(lang, w, cls)) continue;
@@ -314,6 +327,7 @@ std::size_t add_listed_words(Lexicon& lex, const std::string& lang, const std::s
         h.gender = tail->gender;
         h.see_also = tail->word;
         h.compound_head = r.head;
+        h.split_unsure = splits.size() > 1;
         for (const auto& f : tail->forms) {
           const std::string form = head_surface + f.form;
           if (f.tag.empty() || !list.count(form)) continue;
@@ -344,6 +358,11 @@ struct Stats {
 // The share of a spelling's count that a Nynorsk headword spelt and classed like a Bokmål one
 // takes (see share_frequency).
 constexpr double kTwinShare = 0.8;
+
+// A part that only the letters suggest, without a written article, must be at least this used
+// (the written articles cover the most used words, and spellings that English shares, "van",
+// "grand", rank high without being Norwegian words in use).
+constexpr std::int64_t kUnwrittenPartRank = 2500;
 
 // Everything the phases below hand on to each other, in the order they make it.
 struct BuildState {
@@ -997,6 +1016,51 @@ void compose_articles(BuildState& s) {
   for (const auto& h : lex.words)
     if (!lx::is_name_class(h.word_class) && h.word_class != "oppslagsord")
       classes_by_word[h.language][h.word].insert(h.word_class);
+  // The analyser's own classes for each content headword's spelling: a headword of a class
+  // the analyser never gives the spelling ("stående" as a noun: a participle) gets no parts.
+  std::map<std::string, std::unordered_map<std::string, std::unordered_set<std::string>>> whole_classes;
+  for (std::string lang : {"nob", "nno"}) {
+    std::unordered_set<std::string> spellings;
+    for (const auto& h : lex.words)
+      if (h.language == lang && h.compound_head.empty() && !h.written) spellings.insert(h.word);
+    lx::read_whole_word_classes(s.opt.get("analyses-" + lang), spellings, whole_classes[lang]);
+  }
+  const auto whole_classes_agree = [&](const Headword& h) {
+    const auto& m = whole_classes[h.language];
+    auto it = m.find(h.word);
+    return it == m.end() || it->second.count(h.word_class) > 0;
+  };
+  // Whether the English glosses of a word and of its last part share a word (1), share none
+  // though both have some (-1), or cannot tell (0): "bus stop" shares "stop" with «stopp».
+  const auto gloss_words = [&](const std::string& w, const std::string& cls) {
+    static const std::set<std::string> empty{"a", "an", "the", "to", "of", "be", "in", "on", "for", "and", "or",
+                                             "with", "at", "by", "up", "out", "off", "one", "someone", "something"};
+    std::set<std::string> out;
+    auto it = english_of.find(w);
+    if (it == english_of.end()) return out;
+    for (const auto& [en, c] : it->second) {
+      if (!class_matches(c, cls)) continue;
+      std::string t;
+      for (char ch : en + " ") {
+        if (std::isalpha(static_cast<unsigned char>(ch))) t += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        else {
+          if (!t.empty() && !empty.count(t)) out.insert(t);
+          t.clear();
+        }
+      }
+    }
+    return out;
+  };
+  const auto gloss_match = [&](const std::string& word, const std::string& tail, const std::string& cls) {
+    const auto whole = gloss_words(word, cls), part = gloss_words(tail, cls);
+    if (whole.empty() || part.empty()) return 0;
+    for (const auto& p : part)
+      for (const auto& w : whole) {
+        const bool ends = p.size() >= 3 && w.size() > p.size() && w.compare(w.size() - p.size(), p.size(), p) == 0;
+        if (w == p || ends || w == p + "s" || p == w + "s") return 1;
+      }
+    return -1;
+  };
   std::map<std::string, std::map<std::string, std::vector<std::vector<std::string>>>> meanings;
   meanings["nob"] = lx::read_thesaurus_meanings(s.opt.get("thes-nob"));
   meanings["nno"] = lx::read_thesaurus_meanings(s.opt.get("thes-nno"));
@@ -1027,21 +1091,56 @@ void compose_articles(BuildState& s) {
     }
     // Both parts must be words in common use (the rank bound of the program's own compound
     // analysis), so that rare homographs do not make false parts ("bet" and "egne" in
-    // "betegne", "dis" and "ponere" in "disponere"); the analyser's splits too.
+    // "betegne", "dis" and "ponere" in "disponere"); the analyser's splits too. A part the
+    // letters alone suggest must also have a written article or be among the most used
+    // ("frik" and "ort" are no parts of "frikort").
     const auto is_headword = [&](const std::string& w, const std::string& cls) {
       const Headword* x = lex.find(h.language, w, cls);
       return x && x->in_word_list && x->rank <= 25000;
     };
+    const auto is_part = [&](const std::string& w, const std::string& cls) {
+      const Headword* x = lex.find(h.language, w, cls);
+      return x && x->in_word_list && (x->written ? x->rank <= 25000 : x->rank <= kUnwrittenPartRank);
+    };
+    const auto part_rank = [&](const std::string& w) {
+      std::int64_t best = std::numeric_limits<std::int64_t>::max();
+      for (const char* c : {"substantiv", "verb", "adjektiv"})
+        if (const Headword* x = lex.find(h.language, w, c)) best = std::min(best, x->rank);
+      return best;
+    };
     if (!h.compound_head.empty()) {
       const bool common_head = is_headword(h.compound_head, "substantiv") || is_headword(h.compound_head, "verb") ||
                                is_headword(h.compound_head, "adjektiv");
-      if (common_head && is_headword(h.see_also, h.word_class) &&
-          !lx::derivation_suffix(h.see_also, is_headword(h.compound_head, "substantiv")))
+      const bool joined = h.word.size() > h.see_also.size() &&
+                          h.word.substr(0, h.word.size() - h.see_also.size()) != h.compound_head;
+      if (!h.split_unsure && common_head && is_headword(h.see_also, h.word_class) &&
+          !lx::derivation_suffix(h.see_also, h.word_class, is_headword(h.compound_head, "substantiv"), joined))
         facts.parts = lx::CompoundParts{h.compound_head, h.see_also};
-    } else
-      facts.parts = lx::compound_parts(h.word, h.word_class, is_headword, [&](const std::string& w) {
-        return lex.find(h.language, w, "verb") != nullptr;
-      });
+    } else if (whole_classes_agree(h)) {
+      lx::CompoundLexicon parts_lex;
+      parts_lex.is_headword = is_part;
+      parts_lex.is_word = [&](const std::string& w, const std::string& cls) {
+        const Headword* x = lex.find(h.language, w, cls);
+        return x && x->in_word_list;
+      };
+      parts_lex.is_verb = [&](const std::string& w) { return lex.find(h.language, w, "verb") != nullptr; };
+      parts_lex.is_neuter_noun = [&](const std::string& w) {
+        const Headword* x = lex.find(h.language, w, "substantiv");
+        return x && x->gender == "n" && is_part(w, "substantiv");
+      };
+      parts_lex.gloss_match = [&](const std::string& tail) { return gloss_match(h.word, tail, h.word_class); };
+      parts_lex.head_rank = part_rank;
+      if (auto e = english_of.find(h.word); e != english_of.end()) {
+        const auto word_cps = lumora::unicode::decode(h.word);
+        for (const auto& en : e->second) {
+          const auto gloss = lumora::unicode::decode(lower(en.first));
+          std::size_t n = 0;
+          while (n < gloss.size() && n < word_cps.size() && gloss[n] == word_cps[n]) ++n;
+          parts_lex.cognate_prefix = std::max(parts_lex.cognate_prefix, n);
+        }
+      }
+      facts.parts = lx::compound_parts(h.word, h.word_class, parts_lex);
+    }
     auto it = english_of.find(h.word);
     if (it != english_of.end())
       for (const auto& [en, cls] : it->second)

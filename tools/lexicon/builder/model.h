@@ -25,6 +25,7 @@ struct Headword {
   // for compounds taken from the word list: the headword of the last part.
   std::string see_also;
   std::string compound_head;  // compounds taken from the word list: the first part's headword
+  bool split_unsure = false;  // the analyser splits the spelling in more than one way
   double score = 0;
   double own_score = 0;  // before a Nynorsk word borrows its Bokmål counterpart's count
   bool in_word_list = false;

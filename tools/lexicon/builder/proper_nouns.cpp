@@ -33,7 +33,10 @@ std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const st
   // "stor", through the folded spelling.
   // `any_form`: every form; `forms`: the forms with a table row, which the lookup reaches
   // before an "oppslagsord" (a genitive such as "paris" of "pari" does not hide "Paris").
-  std::map<std::string, std::unordered_set<std::string>> forms;
+  // `frequent_forms`: the table forms that are `frequent` themselves, with their folded
+  // spellings; the name's own count does not make a rare form frequent ("roy" is the name
+  // Roy, not a frequent spelling of the bird «røy»).
+  std::map<std::string, std::unordered_set<std::string>> frequent_forms;
   std::unordered_set<std::string> any_form, exact;
   const auto with_folded = [](std::unordered_set<std::string> f) {
     std::vector<std::string> folded;
@@ -44,7 +47,10 @@ std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const st
   for (const auto& lang : {std::string("nob"), std::string("nno")}) {
     auto all = with_folded(common_spellings(words, lang, false));
     any_form.insert(all.begin(), all.end());
-    forms[lang] = with_folded(common_spellings(words, lang, true));
+    std::unordered_set<std::string> used;
+    for (const auto& f : common_spellings(words, lang, true))
+      if (frequent.count(f)) used.insert(f);
+    frequent_forms[lang] = with_folded(std::move(used));
   }
   // Ordinary headwords written in lower case: the lookup's first choice for that spelling.
   for (const auto& h : words)
@@ -70,8 +76,8 @@ std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const st
     // weighed against Bokmål forms ("Roma" stays beside Nynorsk "roma" of "rom"), a Nynorsk
     // name against both, since a lookup in no standard prefers neither's forms to a name.
     const auto hides = [&](const std::string& q) {
-      const bool form = forms["nob"].count(q) > 0 || (h.language == "nno" && forms["nno"].count(q) > 0);
-      return form && frequent.count(q) > 0 && !exact.count(q);
+      const bool form = frequent_forms["nob"].count(q) > 0 || (h.language == "nno" && frequent_forms["nno"].count(q) > 0);
+      return form && !exact.count(q);
     };
     keep[i] = !hides(low) && !hides(folded);
   }

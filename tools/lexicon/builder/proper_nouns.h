@@ -31,7 +31,8 @@ std::unordered_set<std::string> common_spellings(const std::vector<Headword>& wo
 //   the names people look up, and its spelling is no `frequent` form (Bokmål forms for a
 //   Bokmål name, both standards' for a Nynorsk one) that the lookup would not find as an
 //   ordinary headword first: "Liv" and "Per" stay ("liv" finds the noun first), "Polen" stays
-//   beside the rarer "polen" of "pol", Bokmål "Roma" beside Nynorsk "roma"; "Jorden" goes.
+//   beside the rarer "polen" of "pol", Bokmål "Roma" beside Nynorsk "roma", "Roy" beside
+//   the rare "røy" it folds to; "Jorden" goes.
 std::vector<bool> keep_proper_nouns(const std::vector<Headword>& words, const std::set<std::string>& listed,
                                     const std::unordered_set<std::string>& frequent);
 

@@ -54,15 +54,17 @@ TEST(ProperNouns, KeepNamesPeopleLookUpAndDropTheNoise) {
       word("Roma", "egennavn", {}, "nno", "top"),     // a frequent form in its own standard: goes
       word("Liv", "egennavn", {}, "nno", "ant"),      // "liv" finds the noun first: stays
       word("Oslo", "egennavn", {}, "nob", "top"),     // no ordinary word: stays
+      word("røy", "substantiv"),
+      word("Roy", "egennavn", {}, "nob", "ant"),      // frequent as the name, "røy" folded is rare: stays
       word("MEG", "egennavn", {}, "nob", "org"),      // capitals, not listed: goes
       word("XFU", "egennavn", {}, "nob", "org"),      // capitals, not listed: goes
       word("NRK", "egennavn", {}, "nob", "org"),      // capitals, listed: stays
       word("huset", "oppslagsord"),                   // not a name: stays
   };
-  const std::vector<bool> expected = {true, true, true,  true,  true, true, true,  true, false, false, true,
-                                      false, true, false, true, true, false, true, true, false, false, true, true};
-  const auto keep =
-      lx::keep_proper_nouns(words, {"NRK", "hus"}, {"huset", "livet", "store", "roma", "kast", "jorden", "liv"});
+  const std::vector<bool> expected = {true, true, true,  true,  true, true, true,  true, false, false, true,  false, true,
+                                      false, true, true, false, true, true, true, true, false, false, true, true};
+  const auto keep = lx::keep_proper_nouns(words, {"NRK", "hus"},
+                                          {"huset", "livet", "store", "roma", "kast", "jorden", "liv", "roy"});
   ASSERT_EQ(keep.size(), expected.size());
   for (std::size_t i = 0; i < words.size(); ++i)
     EXPECT_EQ(keep[i], expected[i]) << words[i].word << " (" << words[i].language << ")";
@@ -139,8 +141,35 @@ TEST(Definitions, CompoundPartsAndComposedText) {
       {"ring", "substantiv"}, {"skolere", "verb"}, {"rik", "adjektiv"}, {"rike", "substantiv"},
       {"politiker", "substantiv"}, {"tre", "substantiv"}, {"slag", "substantiv"}, {"lag", "substantiv"},
       {"for", "substantiv"}, {"gift", "substantiv"}, {"stue", "substantiv"}, {"skap", "substantiv"},
-      {"djerv", "adjektiv"}, {"kjøle", "verb"}, {"klær", "substantiv"}, {"bok", "substantiv"}};
-  const auto is_head = [&](const std::string& w, const std::string& c) { return heads.count({w, c}) > 0; };
+      {"djerv", "adjektiv"}, {"kjøle", "verb"}, {"klær", "substantiv"}, {"bok", "substantiv"},
+      {"sykehus", "substantiv"}, {"syke", "substantiv"}, {"eier", "substantiv"}, {"huseier", "substantiv"},
+      {"buss", "substantiv"}, {"topp", "substantiv"}, {"stopp", "substantiv"}, {"slutt", "substantiv"},
+      {"tegn", "substantiv"}, {"vase", "substantiv"}, {"verk", "substantiv"}, {"ror", "substantiv"},
+      {"kar", "substantiv"}, {"skar", "substantiv"}, {"gen", "substantiv"}, {"etiker", "substantiv"},
+      {"venn", "substantiv"}, {"død", "substantiv"}, {"dom", "substantiv"}, {"hellig", "adjektiv"},
+      {"lave", "verb"}, {"stå", "verb"}, {"ende", "substantiv"}, {"kaffe", "substantiv"},
+      {"bar", "substantiv"}, {"bar", "adjektiv"}, {"bruk", "substantiv"}, {"håp", "substantiv"},
+      {"løs", "adjektiv"}, {"tanke", "substantiv"}, {"luft", "substantiv"}, {"peiling", "substantiv"},
+      {"presse", "substantiv"}, {"press", "substantiv"}, {"folk", "substantiv"}};
+  const std::set<std::string> neuter = {"rike", "hus", "tre", "lag", "slag", "tegn", "verk"};
+  // The English glosses: "busstopp" is a bus stop, "genetiker" a geneticist.
+  const std::map<std::string, std::set<std::string>> glosses = {
+      {"busstopp", {"bus", "stop"}}, {"stopp", {"stop"}}, {"topp", {"top"}},
+      {"genetiker", {"geneticist"}}, {"etiker", {"ethicist"}}, {"husvegg", {"wall"}}, {"vegg", {"wall"}}};
+  std::string current;  // the word being split
+  lx::CompoundLexicon lex;
+  lex.is_headword = [&](const std::string& w, const std::string& c) { return heads.count({w, c}) > 0; };
+  lex.is_verb = [&](const std::string& w) { return heads.count({w, "verb"}) > 0; };
+  lex.is_neuter_noun = [&](const std::string& w) { return neuter.count(w) > 0; };
+  lex.is_word = [&](const std::string& w, const std::string& c) { return heads.count({w, c}) || w == "speiling"; };
+  lex.head_rank = [](const std::string& w) { return w == "press" ? std::int64_t{100} : std::int64_t{1000}; };
+  lex.gloss_match = [&](const std::string& tail) {
+    auto w = glosses.find(tail), whole = glosses.find(current);
+    if (w == glosses.end() || whole == glosses.end()) return 0;
+    for (const auto& g : w->second)
+      if (whole->second.count(g)) return 1;
+    return -1;
+  };
   struct Case {
     std::string word, cls, head, tail;
   } cases[] = {
@@ -148,26 +177,63 @@ TEST(Definitions, CompoundPartsAndComposedText) {
       {"skolesekk", "substantiv", "skole", "sekk"},
       {"barnehage", "substantiv", "barn", "hage"},  // joined by "e"
       {"skolering", "substantiv", "", ""},          // of the verb «skolere», not «skole» and «ring»
+      {"lavering", "substantiv", "", ""},           // a noun in -ering is no ring
+      {"stående", "substantiv", "", ""},            // the participle of «stå»
       {"rikspolitiker", "substantiv", "rike", "politiker"},  // the joining "s" after «rike», not «rik»
+      {"vassverk", "substantiv", "", ""},           // «vase» is no neuter noun: no joining "s"
       {"kjøreskole", "substantiv", "kjøre", "skole"},
-      {"treslag", "substantiv", "tre", "slag"},     // the "s" starts the last part
+      {"sykehuseier", "substantiv", "sykehus", "eier"},  // «syke» + «huseier» says the same
+      {"treslag", "substantiv", "", ""},            // «tre» + «slag» or «tre» + «lag»: unsure
+      {"rorskar", "substantiv", "", ""},            // «ror» + «skar» or «ror» + «kar»
+      {"busstopp", "substantiv", "buss", "stopp"},  // three s written as two; the gloss decides
+      {"sluttegn", "substantiv", "slutt", "tegn"},
+      {"genetiker", "substantiv", "", ""},          // the gloss is no kind of «etiker»
+      {"luftspeiling", "substantiv", "", ""},       // «speiling» is a word too, though too rare to offer
+      {"pressefolk", "substantiv", "presse", "folk"},  // a noun as written: not «press» + "e"
       {"forgift", "substantiv", "", ""},            // "for" begins derivations: no split
       {"forstue", "substantiv", "", ""},
-      {"bokskap", "substantiv", "bok", "skap"},     // a cupboard after a noun
-      {"djervskap", "substantiv", "", ""},          // "-skap" after an adjective: a derivation
+      {"bokskap", "substantiv", "", ""},            // "-skap" mostly ends derivations ("vennskap")
+      {"vennskap", "substantiv", "", ""},
+      {"djervskap", "substantiv", "", ""},
+      {"helligdom", "substantiv", "", ""},          // "-dom" likewise
+      {"dødsdom", "substantiv", "død", "dom"},      // unless a joining letter shows a compound
+      {"kaffebar", "substantiv", "kaffe", "bar"},   // a bar after a noun
+      {"brukbar", "adjektiv", "", ""},              // but an adjective in -bar is a derivation
+      {"tankeløs", "adjektiv", "", ""},            // "-løs" is "without", not "loose"
       {"husvegg", "verb", "", ""},                  // the last part must share the class
       {"markvegg", "substantiv", "", ""},           // "mark" is no headword
       {"hus", "substantiv", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word + " " + c.cls);
-    const auto parts = lx::compound_parts(c.word, c.cls, is_head, [&](const std::string& w) { return is_head(w, "verb"); });
+    current = c.word;
+    const auto parts = lx::compound_parts(c.word, c.cls, lex);
     ASSERT_EQ(parts.has_value(), !c.head.empty());
     if (parts) {
       EXPECT_EQ(parts->head, c.head);
       EXPECT_EQ(parts->tail, c.tail);
     }
   }
+
+  // Of two first parts before the same last part, the more used: «lam» + "e", not «lamme».
+  lx::CompoundLexicon ranked = lex;
+  const std::map<std::string, std::int64_t> ranks = {{"lam", 4700}, {"lamme", 17400}, {"kjøtt", 900}};
+  ranked.is_headword = [&](const std::string& w, const std::string& c) {
+    return ranks.count(w) > 0 && (w != "lamme" || c == "verb");
+  };
+  ranked.is_word = ranked.is_headword;
+  ranked.head_rank = [&](const std::string& w) { return ranks.at(w); };
+  current.clear();
+  auto lamb = lx::compound_parts("lammekjøtt", "substantiv", ranked);
+  ASSERT_TRUE(lamb.has_value());
+  EXPECT_EQ(lamb->head, "lam");
+  // A loan word whose English gloss spells it on past the first part is not split.
+  lx::CompoundLexicon loan = lex;
+  loan.is_headword = [](const std::string& w, const std::string&) { return w == "zoo" || w == "logisk"; };
+  loan.cognate_prefix = 7;  // "zoologi" of "zoological"
+  EXPECT_FALSE(lx::compound_parts("zoologisk", "adjektiv", loan).has_value());
+  loan.cognate_prefix = 3;
+  EXPECT_TRUE(lx::compound_parts("zoologisk", "adjektiv", loan).has_value());
 
   lx::ArticleFacts f;
   f.word_class = "substantiv";
