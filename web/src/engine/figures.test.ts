@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { LEXICON_FIGURES } from './index';
 import { BILINGUAL_ENTRIES, EMBEDDED_LEXICON } from './embedded';
-import { FOREIGN_LANGUAGES } from '../languages';
+import { FOREIGN_LANGUAGES } from '../lang/languages';
 
 // The about panel's figures are counted from the whole lexicon; the embedded data is cut from
 // the same lexicon, so it can never hold more than the figures say.
