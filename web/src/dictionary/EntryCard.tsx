@@ -5,7 +5,7 @@
 
 import type { ReactNode } from 'react';
 import { BookOpen, Eye, Volume2 } from 'lucide-react';
-import { displayInflections, splitSyllablesCompound, writingTips } from '../lang';
+import { displayInflections, foreignSide, splitSyllablesCompound, writingTips } from '../lang';
 import type { FeatureToggles } from '../settings/storage';
 import { isSingleForeign } from '../search/useDictionarySearch';
 import type { BilingualEntry, LexiconEntry } from '../types';
@@ -42,6 +42,10 @@ export function EntryCard({ entry, firstHit, hits, activeForeignLang, toggles, o
     const tips = toggles.showDyslexiaNotes || focus ? writingTips(entry) : null;
     const crossRefs = entry.crossRefs ?? [];
     const examples = focus ? entry.examples.slice(0, FOCUS_MAX_EXAMPLES) : entry.examples;
+    // The search's translations answer what was typed ("har" finds rows of «hard»); the card
+    // shows only those of its own headword.
+    const headword = entry.word.toLowerCase();
+    const ownHits = hits.filter((hit) => foreignSide(hit).norwegianWord.toLowerCase() === headword);
 
     card = (
       <article
@@ -97,7 +101,7 @@ export function EntryCard({ entry, firstHit, hits, activeForeignLang, toggles, o
 
         <EntryDefinitions lines={shownLines} definition={entry.definition} focus={focus} />
 
-        {!box && hits.length > 0 && <EntryTranslations hits={hits} onSpeak={onSpeak} />}
+        {!box && ownHits.length > 0 && <EntryTranslations hits={ownHits} onSpeak={onSpeak} />}
 
         {tips && <WritingTips tips={tips} />}
       </article>

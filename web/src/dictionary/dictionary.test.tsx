@@ -91,6 +91,29 @@ describe('entry card', () => {
     expect(screen.queryByText(/Rettskriving etter/)).toBeNull();
   });
 
+  it("shows only its own headword's translations, not those of what was typed", () => {
+    // "har" is looked up as «ha»; the search's translation rows are of «hard» and «prate».
+    render(
+      <EntryCard
+        entry={{ ...skole, word: 'ha', normWord: 'ha', wordClass: 'verb', gender: null, crossRefs: [] }}
+        firstHit={null}
+        hits={[
+          bi({ sourceWord: 'hard', targetLang: 'de', translation: 'hart' }),
+          bi({ sourceWord: 'charlar', sourceLang: 'es', targetLang: 'no', translation: 'prate' }),
+          bi({ sourceWord: 'ha', targetLang: 'fr', translation: 'avoir' }),
+        ]}
+        activeForeignLang="no"
+        toggles={toggles()}
+        onSpeak={noop}
+        onSelectWord={noop}
+      />,
+    );
+    const article = screen.getByRole('article', { name: 'Ordkort for ha' });
+    expect(within(article).getByText('avoir')).toBeTruthy();
+    expect(within(article).queryByText('hart')).toBeNull();
+    expect(within(article).queryByText('charlar')).toBeNull();
+  });
+
   it('with one foreign language shows the translation box instead of the translation row', () => {
     render(
       <EntryCard
