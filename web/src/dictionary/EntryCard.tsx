@@ -5,7 +5,7 @@
 
 import type { ReactNode } from 'react';
 import { BookOpen, Eye, Volume2 } from 'lucide-react';
-import { displayInflections, foreignSide, splitSyllablesCompound, writingTips } from '../lang';
+import { displayInflections, splitSyllablesCompound, writingTips } from '../lang';
 import type { FeatureToggles } from '../settings/storage';
 import { isSingleForeign } from '../search/useDictionarySearch';
 import type { BilingualEntry, LexiconEntry } from '../types';
@@ -14,6 +14,7 @@ import { EntryDefinitions, EntryTranslations, ExamplesAndSynonyms, PILL, Writing
 import { definitionLines, FormButtons, WordClassBadge } from './parts';
 import { RelatedWordsPanel } from './RelatedWordsPanel';
 import { TranslationBox } from './TranslationBox';
+import { useHeadwordTranslations } from './useHeadwordTranslations';
 
 export const FOCUS_MAX_LINES = 2;
 export const FOCUS_MAX_EXAMPLES = 2;
@@ -31,6 +32,7 @@ export interface EntryCardProps {
 export function EntryCard({ entry, firstHit, hits, activeForeignLang, toggles, onSpeak, onSelectWord }: EntryCardProps) {
   const focus = toggles.focusMode === true;
   const box = isSingleForeign(activeForeignLang) && firstHit ? firstHit : null;
+  const ownHits = useHeadwordTranslations(entry?.word ?? null, hits, activeForeignLang);
 
   let card: ReactNode = null;
   let below: ReactNode = null;
@@ -42,10 +44,6 @@ export function EntryCard({ entry, firstHit, hits, activeForeignLang, toggles, o
     const tips = toggles.showDyslexiaNotes || focus ? writingTips(entry) : null;
     const crossRefs = entry.crossRefs ?? [];
     const examples = focus ? entry.examples.slice(0, FOCUS_MAX_EXAMPLES) : entry.examples;
-    // The search's translations answer what was typed ("har" finds rows of «hard»); the card
-    // shows only those of its own headword.
-    const headword = entry.word.toLowerCase();
-    const ownHits = hits.filter((hit) => foreignSide(hit).norwegianWord.toLowerCase() === headword);
 
     card = (
       <article

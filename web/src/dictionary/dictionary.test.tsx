@@ -114,6 +114,23 @@ describe('entry card', () => {
     expect(within(article).queryByText('charlar')).toBeNull();
   });
 
+  it("asks for its own headword's translations when the typed word found none of them", async () => {
+    render(
+      <EntryCard
+        entry={{ ...skole, word: 'ha', normWord: 'ha', wordClass: 'verb', gender: null, crossRefs: [] }}
+        firstHit={null}
+        hits={[bi({ sourceWord: 'hard', targetLang: 'de', translation: 'hart' })]}
+        activeForeignLang="no"
+        toggles={toggles()}
+        onSpeak={noop}
+        onSelectWord={noop}
+      />,
+    );
+    const article = screen.getByRole('article', { name: 'Ordkort for ha' });
+    expect(await within(article).findByText('haben', {}, { timeout: 30000 })).toBeTruthy();
+    expect(within(article).queryByText('hart')).toBeNull();
+  }, 40000);
+
   it('with one foreign language shows the translation box instead of the translation row', () => {
     render(
       <EntryCard
