@@ -1,6 +1,7 @@
 // Click rules of the toolbar. Action buttons act on the primary mouse-down, so the search box keeps
 // the focus and a press works even while the window is being activated; the click that follows is
-// then ignored. Keyboard activation (a click without a mouse-down) acts as usual.
+// then ignored, however late a busy machine delivers it (a mouse click counts its presses in
+// `detail`). Keyboard activation (a click without a mouse-down, `detail` 0) acts as usual.
 
 import { createContext, useContext, useRef, type ButtonHTMLAttributes, type MouseEvent } from 'react';
 import { startWindowDrag } from '../bridge/commands';
@@ -33,7 +34,7 @@ export function ActionButton({ onAction, stopPropagation = false, type = 'button
     if (stopPropagation) e.stopPropagation();
     const at = pressedAt.current;
     pressedAt.current = null;
-    if (at !== null && performance.now() - at < CLICK_AFTER_PRESS_MS) return;
+    if (at !== null && (e.detail > 0 || performance.now() - at < CLICK_AFTER_PRESS_MS)) return;
     clearStatus();
     onAction();
   };

@@ -89,6 +89,11 @@ describe('press rules', () => {
     // The secondary button does nothing on mouse-down.
     fireEvent.mouseDown(button, { button: 2 });
     expect(action).toHaveBeenCalledTimes(2);
+    // The mouse's own click ends its press however late it comes (a busy machine).
+    fireEvent.mouseDown(button, { button: 0 });
+    vi.advanceTimersByTime(900);
+    fireEvent.click(button, { detail: 1 });
+    expect(action).toHaveBeenCalledTimes(3);
   });
 
   function DragOrClick({ onClick }: { onClick(): void }) {
