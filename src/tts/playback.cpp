@@ -69,14 +69,14 @@ std::optional<DeviceMode> device_status() {
 // `report` once the player has run past kPlayerGrace without failing.
 bool run_player(SpeechState& speech, const std::vector<std::string>& args, std::uint64_t generation,
                 StartReport* report) {
-  ProcessSpec spec;
-  spec.argv = args;
+  ProcessSpec player;
+  player.argv = args;
   const auto started = std::chrono::steady_clock::now();
-  spec.cancel = [&speech, generation, report, started] {
+  player.cancel = [&speech, generation, report, started] {
     if (report && std::chrono::steady_clock::now() - started >= kPlayerGrace) report->tell(true);
     return !speech.current(generation);
   };
-  auto ran = system_process_runner().run(spec);
+  auto ran = system_process_runner().run(player);
   if (!ran) return false;
   return ran.value().cancelled || ran.value().success();
 }

@@ -91,23 +91,28 @@ describe('entry card', () => {
     expect(screen.queryByText(/Rettskriving etter/)).toBeNull();
   });
 
-  it("shows only its own headword's translations, not those of what was typed", () => {
-    // "har" is looked up as «ha»; the search's translation rows are of «hard» and «prate».
+  // The card of «ha», as "har" is looked up, given the search's translation rows.
+  function haCard(hits: BilingualEntry[]) {
     render(
       <EntryCard
         entry={{ ...skole, word: 'ha', normWord: 'ha', wordClass: 'verb', gender: null, crossRefs: [] }}
         firstHit={null}
-        hits={[
-          bi({ sourceWord: 'hard', targetLang: 'de', translation: 'hart' }),
-          bi({ sourceWord: 'charlar', sourceLang: 'es', targetLang: 'no', translation: 'prate' }),
-          bi({ sourceWord: 'ha', targetLang: 'fr', translation: 'avoir' }),
-        ]}
+        hits={hits}
         activeForeignLang="no"
         toggles={toggles()}
         onSpeak={noop}
         onSelectWord={noop}
       />,
     );
+  }
+
+  it("shows only its own headword's translations, not those of what was typed", () => {
+    // "har" is looked up as «ha»; the search's translation rows are of «hard» and «prate».
+    haCard([
+      bi({ sourceWord: 'hard', targetLang: 'de', translation: 'hart' }),
+      bi({ sourceWord: 'charlar', sourceLang: 'es', targetLang: 'no', translation: 'prate' }),
+      bi({ sourceWord: 'ha', targetLang: 'fr', translation: 'avoir' }),
+    ]);
     const article = screen.getByRole('article', { name: 'Ordkort for ha' });
     expect(within(article).getByText('avoir')).toBeTruthy();
     expect(within(article).queryByText('hart')).toBeNull();
@@ -115,17 +120,7 @@ describe('entry card', () => {
   });
 
   it("asks for its own headword's translations when the typed word found none of them", async () => {
-    render(
-      <EntryCard
-        entry={{ ...skole, word: 'ha', normWord: 'ha', wordClass: 'verb', gender: null, crossRefs: [] }}
-        firstHit={null}
-        hits={[bi({ sourceWord: 'hard', targetLang: 'de', translation: 'hart' })]}
-        activeForeignLang="no"
-        toggles={toggles()}
-        onSpeak={noop}
-        onSelectWord={noop}
-      />,
-    );
+    haCard([bi({ sourceWord: 'hard', targetLang: 'de', translation: 'hart' })]);
     const article = screen.getByRole('article', { name: 'Ordkort for ha' });
     expect(await within(article).findByText('haben', {}, { timeout: 30000 })).toBeTruthy();
     expect(within(article).queryByText('hart')).toBeNull();
